@@ -23,6 +23,8 @@ struct RunningProgram {
 void registerProgram(const std::string& name);
 void unregisterProgram();
 std::vector<RunningProgram> runningPrograms();
+// True while the process exists and has not ended (a zombie has ended).
+bool processAlive(pid_t pid);
 // True while a restart is being carried out in this root.
 bool restartInProgress();
 
@@ -48,7 +50,7 @@ pid_t spawnProgram(const ResolvedCommand& command, bool detached);
 // Progress lines go to `log` when given.
 struct RestartOptions {
     bool runOnce = true;
-    pid_t requestedBy = 0;
+    pid_t requestedBy = 0;       // the program that asked (informational; it is closed like the rest)
     int closeTimeoutMs = 10000;  // host time before a program that ignores the request is killed
 };
 bool performRestart(const RestartOptions& options, std::string& report);

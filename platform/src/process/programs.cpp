@@ -99,6 +99,8 @@ bool restartInProgress() {
     return startTimeOf(pid) == start;
 }
 
+bool processAlive(pid_t pid) { return !startTimeOf(pid).empty(); }
+
 bool askProgramToClose(pid_t pid) { return ::kill(pid, SIGTERM) == 0; }
 
 }  // namespace zv

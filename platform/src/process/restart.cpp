@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
-bool alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
-
 // Takes the RunOnce values out of a hive (they run once) and returns their commands.
 std::vector<std::string> takeRunOnce(HiveId id) {
     std::vector<std::string> commands;
@@ -73,19 +71,14 @@ bool performRestart(const RestartOptions& options, std::string& report) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.closeTimeoutMs);
     for (const auto& program : programs) {
         if (program.pid == getpid()) continue;
-        while (alive(program.pid) && std::chrono::steady_clock::now() < deadline)
+        while (processAlive(program.pid) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (alive(program.pid)) {
+        if (processAlive(program.pid)) {
             report += "stopping " + program.name + ", which did not close\n";
             ::kill(program.pid, SIGKILL);
         }
     }
-    // The program that asked for the restart ends too, before anything starts again.
-    if (options.requestedBy > 0) {
-        while (alive(options.requestedBy) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    for (const auto& program : runningPrograms()) (void)program;  // drops the entries of the ended
+    runningPrograms();  // drops the entries of the programs that ended
 
     bool ok = true;
     if (options.runOnce) {
