@@ -6,7 +6,7 @@ OS         ?= win2k
 MODEL      ?= KT50
 CMAKE_ARGS ?=
 
-.PHONY: all deps build build-asan test test-unit test-asan demo format lint clean
+.PHONY: all deps build build-asan test test-unit test-asan demo format lint fuzz clean
 
 all: build
 
@@ -36,6 +36,19 @@ test-unit: build
 
 demo: build
 	scripts/demo --build $(BUILD) --os $(OS) --model $(MODEL)
+
+# The libFuzzer targets (clang), each run for FUZZ_SECONDS.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for f in $(FUZZ_BUILD)/fuzz-bin/*; do \
+	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ_BUILD)/corpus/$$(basename $$f) || exit 1; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -23,3 +23,16 @@ function(zv_add_system_test name)
     PROPERTIES LABELS system RUN_SERIAL FALSE
     ENVIRONMENT "ZV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# zv_add_fuzz_target(NAME SOURCES a.cpp LIBS ...): a libFuzzer target (only with -DZV_FUZZ=ON and
+# clang). `make fuzz` builds them all and runs each for a while.
+function(zv_add_fuzz_target name)
+  if(NOT ZV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
