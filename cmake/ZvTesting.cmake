@@ -1,27 +1,25 @@
-# zv_add_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# A GoogleTest executable labelled "unit": deterministic, run twice by `make test`
-# (once plain, once under the sanitizers).
-function(zv_add_unit_test name)
+# A GoogleTest executable whose tests are registered with a label.
+function(_zv_add_gtest name label)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-bin)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS unit ENVIRONMENT "ZV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES LABELS ${label}
+    ENVIRONMENT "ZV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# zv_add_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# Deterministic tests (labelled "unit"), run twice by `make test`: plain and under the sanitizers.
+function(zv_add_unit_test name)
+  _zv_add_gtest(${name} unit ${ARGN})
 endfunction()
 
 # zv_add_system_test(NAME SOURCES a.cpp LIBS ...): a whole-system test that starts real programs
 # of the suite (labelled "system"; `make test` runs these in the plain build only).
 function(zv_add_system_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-bin)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS system RUN_SERIAL FALSE
-    ENVIRONMENT "ZV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  _zv_add_gtest(${name} system ${ARGN})
 endfunction()
 
 # zv_add_fuzz_target(NAME SOURCES a.cpp LIBS ...): a libFuzzer target (only with -DZV_FUZZ=ON and

@@ -68,31 +68,36 @@ bool hasAccess(const ResolvedKey& key, REGSAM needed) { return !ntFlavour() || (
 // Write rights under HKEY_LOCAL_MACHINE belong to administrators only.
 bool mayWrite(HiveId hive) { return hive != HiveId::Machine || isAdmin(); }
 
-LONG keyMissing(const ResolvedKey& key, const zv::Hive& hive) {
-    return hive.find(key.path) ? ERROR_SUCCESS : (key.path.empty() ? ERROR_SUCCESS : ERROR_KEY_DELETED);
-}
-
 HKEY issue(HiveId hive, const std::string& path, REGSAM access) {
     return reinterpret_cast<HKEY>(zv::insertHandle(std::make_shared<RegKeyObject>(hive, path, access)));
 }
 
 bool validSubKey(const char* subKey) { return !subKey || subKey[0] != '\\'; }
 
+// The common start of opening and creating: the base key, the full path, and whether a key is
+// there. The base key itself may have been deleted since it was opened.
+LONG locate(HKEY key, LPCSTR subKey, PHKEY result, ResolvedKey& base, std::string& path, bool& exists) {
+    if (!result) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    if (LONG status = resolve(key, base); status != ERROR_SUCCESS) return status;
+    if (!validSubKey(subKey)) return ERROR_BAD_PATHNAME;
+    path = join(base.path, subKey);
+    return zv::readHive(base.hive, [&](const zv::Hive& hive) -> LONG {
+        if (!hive.find(base.path)) return ERROR_KEY_DELETED;
+        exists = hive.find(path) != nullptr;
+        return ERROR_SUCCESS;
+    });
+}
+
 }  // namespace
 
 LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
-    if (!result) return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
     ResolvedKey base;
-    if (LONG status = resolve(key, base); status != ERROR_SUCCESS) return status;
-    if (!validSubKey(subKey)) return ERROR_BAD_PATHNAME;
+    std::string path;
+    bool exists = false;
+    if (LONG status = locate(key, subKey, result, base, path, exists); status != ERROR_SUCCESS) return status;
+    if (!exists) return ERROR_FILE_NOT_FOUND;
     access = expandGeneric(access);
-    std::string path = join(base.path, subKey);
-    LONG status = zv::readHive(base.hive, [&](const zv::Hive& hive) -> LONG {
-        if (keyMissing(base, hive) != ERROR_SUCCESS) return ERROR_KEY_DELETED;
-        return hive.find(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-    });
-    if (status != ERROR_SUCCESS) return status;
     if ((access & kWriteRights) && !mayWrite(base.hive) && ntFlavour()) return ERROR_ACCESS_DENIED;
     *result = issue(base.hive, path, access);
     return ERROR_SUCCESS;
@@ -104,23 +109,14 @@ LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 
 LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, LPSECURITY_ATTRIBUTES,
                             PHKEY result, LPDWORD disposition) {
-    if (!result) return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
     ResolvedKey base;
-    if (LONG status = resolve(key, base); status != ERROR_SUCCESS) return status;
-    if (!validSubKey(subKey)) return ERROR_BAD_PATHNAME;
-    access = expandGeneric(access);
-    std::string path = join(base.path, subKey);
+    std::string path;
     bool exists = false;
-    LONG status = zv::readHive(base.hive, [&](const zv::Hive& hive) -> LONG {
-        if (keyMissing(base, hive) != ERROR_SUCCESS) return ERROR_KEY_DELETED;
-        exists = hive.find(path) != nullptr;
-        return ERROR_SUCCESS;
-    });
-    if (status != ERROR_SUCCESS) return status;
+    if (LONG status = locate(key, subKey, result, base, path, exists); status != ERROR_SUCCESS) return status;
+    access = expandGeneric(access);
     if (!exists) {
         if (!mayWrite(base.hive) || !hasAccess(base, KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-        status = zv::writeHive(base.hive, [&](zv::Hive& hive) -> LONG {
+        LONG status = zv::writeHive(base.hive, [&](zv::Hive& hive) -> LONG {
             if (!base.path.empty() && !hive.find(base.path)) return ERROR_KEY_DELETED;
             exists = hive.find(path) != nullptr;  // another process may have created it meanwhile
             hive.create(path);
