@@ -4,6 +4,8 @@
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstring>
@@ -53,9 +55,20 @@ void setSpeed(termios2& t, uint32_t speed) {
     t.c_ospeed = speed;
 }
 
+// The slave side of a pseudo-terminal (Unix 98 ptys, majors 136 to 143).
+bool isPseudoTerminal(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    unsigned m = major(st.st_rdev);
+    return m >= 136 && m <= 143;
+}
+
 // The framing bits match and the rate is the one asked for, give or take what a divisor can reach.
-bool sameLine(const termios2& wanted, const termios2& got) {
-    constexpr tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
+// A pseudo-terminal carries no bits on a wire and always reports 8 data bits without parity, so
+// its byte size and parity are not compared.
+bool sameLine(int fd, const termios2& wanted, const termios2& got) {
+    tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
+    if (isPseudoTerminal(fd)) framing &= ~(CSIZE | PARENB);
     if ((wanted.c_cflag & framing) != (got.c_cflag & framing)) return false;
     uint64_t want = speedOf(wanted), have = speedOf(got);
     uint64_t diff = want > have ? want - have : have - want;
@@ -150,7 +163,7 @@ bool applyTtyLine(int fd, const TtyLineSettings& s) {
     // rate or the framing quietly keeps its own. Such a request is refused as a whole.
     termios2 now{};
     if (!get(fd, now)) return false;
-    if (!sameLine(t, now)) {
+    if (!sameLine(fd, t, now)) {
         set(fd, before);
         errno = EINVAL;
         return false;

@@ -63,6 +63,10 @@ Holder holderOf(const fs::path& file, pid_t& pid) {
     return std::time(nullptr) - st.st_mtime < kUnreadableGraceSeconds ? Holder::Running : Holder::Stale;
 }
 
+std::string holderName(pid_t pid) {
+    return pid > 0 ? "process " + std::to_string(pid) : std::string("a program that left no readable pid");
+}
+
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -117,8 +121,7 @@ Take take(const fs::path& dir, const fs::path& file, pid_t& holder, int& err) {
             case Holder::Running:
                 return Take::Held;
             case Holder::Stale:
-                debugTrace("serial lock " + file.string() + " of process " + std::to_string(holder) +
-                           " is stale; removed");
+                debugTrace("serial lock " + file.string() + " of " + holderName(holder) + " is stale; removed");
                 ::unlink(file.c_str());
                 break;
             case Holder::None:
@@ -184,7 +187,7 @@ std::unique_ptr<UucpLock> UucpLock::acquire(const fs::path& device, DWORD& error
     fs::path dir = uucpLockDir();
     pid_t holder = 0;
     auto held = [&](const fs::path& file) {
-        debugTrace(device.string() + " is in use by process " + std::to_string(holder) + " (" + file.string() + ")");
+        debugTrace(device.string() + " is in use by " + holderName(holder) + " (" + file.string() + ")");
         error = ERROR_ACCESS_DENIED;
         return nullptr;
     };

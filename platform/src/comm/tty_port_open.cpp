@@ -43,6 +43,8 @@ DWORD openErrorToWin32(int err) {
         case ENXIO:
         case ENODEV:
         case EIO:  // a pseudo-terminal whose other side is gone
+        case EISDIR:
+        case ENOTDIR:
             return ERROR_FILE_NOT_FOUND;
         case EBUSY:  // held exclusively (TIOCEXCL) by another program
         case EACCES:
