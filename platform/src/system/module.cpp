@@ -41,7 +41,8 @@ std::string selfPath() {
 }  // namespace
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
-    if (module) {
+    // The program's own module is named by null and by its instance handle alike.
+    if (module && module != GetModuleHandleA(nullptr)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
