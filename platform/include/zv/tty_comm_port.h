@@ -10,6 +10,8 @@
 // in ReadFile or WriteFile ends that call with ERROR_OPERATION_ABORTED.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -77,8 +79,9 @@ private:
     std::string name_;
     TtySavedSettings original_;
     std::unique_ptr<UucpLock> lock_;
+    pid_t opener_;
 
-    std::mutex stateMutex_;  // dcb_, timeouts_, line changes
+    std::mutex stateMutex_;  // dcb_, timeouts_, and every use of fd_ but reading and writing
     std::mutex readMutex_;
     std::mutex writeMutex_;
     std::mutex closeMutex_;

@@ -32,7 +32,7 @@ constexpr auto kCloseDrainLimit = std::chrono::milliseconds(500);
 struct OpenPorts {
     std::mutex mutex;
     std::set<TtyCommPort*> ports;
-    pid_t owner = 0;  // a forked child that exits leaves its parent's ports alone
+    std::once_flag atExit;
 };
 
 OpenPorts& openPorts() {
@@ -43,15 +43,13 @@ OpenPorts& openPorts() {
 void releaseOpenPortsAtExit() {
     OpenPorts& open = openPorts();
     std::lock_guard lock(open.mutex);
-    if (::getpid() != open.owner) return;
     for (TtyCommPort* port : open.ports) port->releaseAtExit();
 }
 
 void registerOpenPort(TtyCommPort* port) {
     OpenPorts& open = openPorts();
+    std::call_once(open.atExit, [] { std::atexit(releaseOpenPortsAtExit); });
     std::lock_guard lock(open.mutex);
-    if (open.owner == 0) std::atexit(releaseOpenPortsAtExit);
-    open.owner = ::getpid();
     open.ports.insert(port);
 }
 
@@ -76,7 +74,8 @@ TtyCommPort::TtyCommPort(int fd, std::unique_ptr<UucpLock> lock, const TtySavedS
       wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       name_(std::move(name)),
       original_(original),
-      lock_(std::move(lock)) {
+      lock_(std::move(lock)),
+      opener_(::getpid()) {
     TtyLineSettings line;
     readTtyLine(fd_, line);
     dcb_ = dcbForTtyLine(line);
@@ -95,7 +94,8 @@ void TtyCommPort::shutdown() {
         uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
     }
-    { std::scoped_lock calls(readMutex_, writeMutex_); }  // calls still running have seen the wake-up
+    // Calls still running have seen the wake-up; later ones see closing_ and leave fd_ alone.
+    std::scoped_lock calls(readMutex_, writeMutex_, stateMutex_);
     giveBack();
     unregisterOpenPort(this);
     ::close(fd_);
@@ -103,7 +103,10 @@ void TtyCommPort::shutdown() {
     closed_ = true;
 }
 
-void TtyCommPort::releaseAtExit() { giveBack(); }
+void TtyCommPort::releaseAtExit() {
+    // A child forked from the process that opened the port leaves the port to its parent.
+    if (::getpid() == opener_) giveBack();
+}
 
 void TtyCommPort::giveBack() {
     if (givenBack_.exchange(true)) return;
@@ -227,6 +230,7 @@ BOOL TtyCommPort::write(const void* buffer, DWORD size, DWORD* done) {
 
 BOOL TtyCommPort::flush() {
     std::lock_guard calls(writeMutex_);
+    if (closing_) return fail(ERROR_INVALID_HANDLE);
     return ::tcdrain(fd_) == 0 ? TRUE : fail(ERROR_GEN_FAILURE);
 }
 
@@ -241,6 +245,7 @@ BOOL TtyCommPort::setState(const DCB& dcb) {
     DWORD error = 0;
     if (!dcbToTtyLine(dcb, line, error)) return fail(error);
     std::lock_guard lock(stateMutex_);
+    if (closing_) return fail(ERROR_INVALID_HANDLE);
     if (!applyTtyLine(fd_, line)) {
         int err = errno;
         debugTrace(name_ + ": the driver refused " + std::to_string(dcb.BaudRate) + " baud, " +
@@ -270,6 +275,8 @@ bool TtyCommPort::setLine(int request, int bits) {
 }
 
 BOOL TtyCommPort::escape(DWORD function) {
+    std::lock_guard lock(stateMutex_);
+    if (closing_) return fail(ERROR_INVALID_HANDLE);
     bool ok;
     switch (function) {
         case SETDTR: ok = setLine(TIOCMBIS, TIOCM_DTR); break;
@@ -289,6 +296,8 @@ BOOL TtyCommPort::escape(DWORD function) {
 BOOL TtyCommPort::purge(DWORD flags) {
     constexpr DWORD known = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
     if (flags == 0 || (flags & ~known)) return fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(stateMutex_);
+    if (closing_) return fail(ERROR_INVALID_HANDLE);
     bool rx = flags & PURGE_RXCLEAR, tx = flags & PURGE_TXCLEAR;
     if (!rx && !tx) return TRUE;
     int queue = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
@@ -296,6 +305,8 @@ BOOL TtyCommPort::purge(DWORD flags) {
 }
 
 BOOL TtyCommPort::clearError(DWORD* errors, COMSTAT* stat) {
+    std::lock_guard lock(stateMutex_);
+    if (closing_) return fail(ERROR_INVALID_HANDLE);
     int in = 0, out = 0;
     if (::ioctl(fd_, FIONREAD, &in) != 0 || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return fail(ERROR_GEN_FAILURE);
     if (errors) *errors = 0;
@@ -309,6 +320,8 @@ BOOL TtyCommPort::clearError(DWORD* errors, COMSTAT* stat) {
 
 BOOL TtyCommPort::modemStatus(DWORD* status) {
     if (!status) return fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(stateMutex_);
+    if (closing_) return fail(ERROR_INVALID_HANDLE);
     int bits = 0;
     if (::ioctl(fd_, TIOCMGET, &bits) != 0) {
         if (!noSuchLine(errno)) return fail(ERROR_GEN_FAILURE);

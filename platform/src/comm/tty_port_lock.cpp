@@ -186,29 +186,34 @@ std::unique_ptr<UucpLock> UucpLock::acquire(const fs::path& device, DWORD& error
     const fs::path system = systemLockDir();
     fs::path dir = uucpLockDir();
     pid_t holder = 0;
+    int err = 0;
     auto held = [&](const fs::path& file) {
         debugTrace(device.string() + " is in use by " + holderName(holder) + " (" + file.string() + ")");
         error = ERROR_ACCESS_DENIED;
         return nullptr;
     };
-    if (dir != system && holderOf(system / name, holder) == Holder::Running) return held(system / name);
 
-    int err = 0;
-    Take result = take(dir, dir / name, holder, err);
-    if (result == Take::CannotWrite && dir == system) {
-        fs::path own = currentRoot().runDir() / "lock";
-        debugTrace("serial lock files go to " + own.string() + ": " + system.string() +
-                   " cannot be written (" + std::strerror(err) + ")");
-        std::error_code ec;
-        fs::create_directories(own, ec);
-        dir = own;
+    Take result = Take::CannotWrite;
+    if (dir == system) {
+        result = take(dir, dir / name, holder, err);
+        if (result == Take::CannotWrite) {
+            dir = currentRoot().runDir() / "lock";
+            std::error_code ec;
+            fs::create_directories(dir, ec);
+        }
+    }
+    if (dir != system) {
+        debugTrace("serial lock files go to " + dir.string() + ": " + system.string() + " cannot be written" +
+                   (err ? std::string(" (") + std::strerror(err) + ")" : std::string()));
+        // Other programs still lock the device there.
+        if (holderOf(system / name, holder) == Holder::Running) return held(system / name);
         result = take(dir, dir / name, holder, err);
     }
     if (result == Take::Held) return held(dir / name);
-    std::unique_ptr<UucpLock> lock(new UucpLock(result == Take::Taken ? dir / name : fs::path()));
     if (result == Take::CannotWrite)
         debugTrace(device.string() + " is used without a lock file: " + dir.string() + " cannot be written (" +
                    std::strerror(err) + ")");
+    std::unique_ptr<UucpLock> lock(new UucpLock(result == Take::Taken ? dir / name : fs::path()));
     lock->owner_ = ::getpid();
     error = ERROR_SUCCESS;
     return lock;
