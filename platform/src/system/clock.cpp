@@ -1,6 +1,7 @@
 #include "zv/clock.h"
 
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <thread>
 
@@ -21,9 +22,16 @@ std::mutex& realClockMutex() {
     return m;
 }
 
+// Clocks handed out before a change of root stay valid (a thread may still sleep on one): they are
+// kept here until the process ends.
+std::vector<std::unique_ptr<ScaledClock>>& retiredClocks() {
+    static auto* clocks = new std::vector<std::unique_ptr<ScaledClock>>;
+    return *clocks;
+}
+
 void dropRealClock() {
     std::lock_guard lock(realClockMutex());
-    // Clocks handed out before stay valid: they are never deleted (a thread may still sleep on one).
+    if (realClockSlot()) retiredClocks().emplace_back(realClockSlot());
     realClockSlot() = nullptr;
 }
 
