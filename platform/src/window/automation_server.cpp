@@ -1,0 +1,4 @@
+#include "window_registry.h"
+namespace zv::win {
+void registerAutomationRequests() {}
+}  // namespace zv::win
