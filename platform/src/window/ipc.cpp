@@ -188,6 +188,21 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+IpcReply localRequest(const std::vector<std::string>& words) {
+    RequestHandler handler;
+    if (!words.empty()) {
+        std::lock_guard lock(handlersMutex());
+        auto it = handlers().find(words[0]);
+        if (it != handlers().end()) handler = it->second;
+    }
+    if (!handler) {
+        IpcReply r;
+        r.error = "unknown request";
+        return r;
+    }
+    return handler(words);
+}
+
 void registerRequestHandler(const std::string& verb, RequestHandler handler) {
     std::lock_guard lock(handlersMutex());
     handlers()[verb] = std::move(handler);

@@ -27,6 +27,8 @@ using RequestHandler = std::function<IpcReply(const std::vector<std::string>& wo
 
 // Handlers by the request's first word (the window layer and automation register theirs).
 void registerRequestHandler(const std::string& verb, RequestHandler handler);
+// Runs a request with this process's own handlers (no socket).
+IpcReply localRequest(const std::vector<std::string>& words);
 // Starts this process's server (once per root); returns its socket address.
 std::string ensureServer();
 // Stops the server and removes its socket (at exit, or when the process changes roots).

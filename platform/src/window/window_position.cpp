@@ -87,10 +87,11 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
     changed.y = after.top;
     changed.cx = after.right - after.left;
     changed.cy = after.bottom - after.top;
-    SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+    // Activation comes before WM_WINDOWPOSCHANGED, as on Win32.
     if (wasVisible && !visibleNow) releaseFocusAndActivation(window);
     if (!(pos.flags & SWP_NOACTIVATE) && visibleNow && isTopLevel(window) && IsWindowEnabled(window))
         SetActiveWindow(window);
+    SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
     windowChanged(window);
     return TRUE;
 }
