@@ -93,10 +93,11 @@ void PtyPort::flushPending() {
     }
 }
 
-void PtyPort::resetAfterClose() {
+void PtyPort::discardUnread() {
     pending_.clear();
     ::tcflush(slave_, TCIFLUSH);
-    ::ioctl(slave_, TIOCNXCL);
 }
+
+void PtyPort::releaseExclusive() { ::ioctl(slave_, TIOCNXCL); }
 
 }  // namespace modemsim

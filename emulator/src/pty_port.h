@@ -31,9 +31,11 @@ public:
     void flushPending();
     bool hasPending() const { return !pending_.empty(); }
 
-    // After the computer closed the port: forget replies nobody read, and clear an exclusive
-    // mode it may have set (this process keeps the tty open, so the last close never comes).
-    void resetAfterClose();
+    // Forgets replies nobody read (on a close, and before a new client's first byte).
+    void discardUnread();
+    // Clears an exclusive mode (TIOCEXCL) the computer's side may have set: this process keeps
+    // the tty open, so the last close that would clear it never comes.
+    void releaseExclusive();
 
 private:
     PtyPort(int master, int slave, std::string path) : master_(master), slave_(slave), slavePath_(std::move(path)) {}

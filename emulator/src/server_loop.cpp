@@ -42,11 +42,13 @@ void handleClientEvents(Modem& modem, PtyPort& port, ClientWatch& watch, const S
         const ClientEvent event = events.front();
         events.pop_front();
         if (event == ClientEvent::Opened) {
-            port.resetAfterClose();  // nothing stale for the new client
+            port.discardUnread();  // nothing stale for the new client
             modem.portOpened(clock.now());
             continue;
         }
         if (!contains(events, ClientEvent::Opened)) {
+            // (Not when the port is open again: the exclusive mode may be the new client's.)
+            port.releaseExclusive();
             std::string bytes = readWaiting(port);
             // Read the events again: only if nobody opened the port meanwhile are the bytes
             // surely the closing client's.
@@ -55,7 +57,7 @@ void handleClientEvents(Modem& modem, PtyPort& port, ClientWatch& watch, const S
             else if (!bytes.empty()) modem.receive(bytes, clock.now());
         }
         modem.portClosed(clock.now());
-        port.resetAfterClose();
+        port.discardUnread();
     }
     if (!forNewClient.empty()) modem.receive(forNewClient, clock.now());
 }

@@ -144,6 +144,24 @@ TEST(ModemsimProgram, ClosingAndReopeningThePortKeepsItWorking) {
     }
 }
 
+TEST(ModemsimProgram, ExclusiveModeOfAClosedClientDoesNotOutliveIt) {
+    // The emulator holds the tty open, so the close that would clear TIOCEXCL never comes by
+    // itself; a later non-root open would fail with EBUSY.
+    TempRoot root;
+    const std::string transcript = root.file("t.txt");
+    Running m(root, {"--model", "KT50", "--transcript", transcript});
+    ASSERT_FALSE(m.ready.empty()) << m.process.errorOutput();
+    {
+        SerialClient port(m.link, 19200);
+        ASSERT_TRUE(port.setExclusive());
+        EXPECT_EQ(port.exclusive(), 1);
+    }
+    ASSERT_TRUE(waitForFileText(transcript, "note 0 \"port closed\"", kReplyTimeout));
+    SerialClient port(m.link, 19200);
+    ASSERT_TRUE(port.ok());
+    EXPECT_EQ(port.exclusive(), 0);
+}
+
 TEST(ModemsimProgram, DialConnectsAfterTheScaledDelayAndTheTranscriptRecordsIt) {
     TempRoot root;
     const std::string transcript = root.file("t.txt");

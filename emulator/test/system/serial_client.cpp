@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +69,13 @@ std::string SerialClient::readUntil(std::string_view text, std::chrono::millisec
         got += readWaiting();
     }
     return got;
+}
+
+bool SerialClient::setExclusive() { return ::ioctl(fd_, TIOCEXCL) == 0; }
+
+int SerialClient::exclusive() {
+    int flag = 0;
+    return ::ioctl(fd_, TIOCGEXCL, &flag) == 0 ? flag : -1;
 }
 
 std::string SerialClient::readWaiting() {

@@ -20,6 +20,9 @@ public:
     bool write(std::string_view bytes);
     // Reads until the text has arrived or the time-out passed; returns everything read.
     std::string readUntil(std::string_view text, std::chrono::milliseconds timeout);
+    // TIOCEXCL on the device; the flag as TIOCGEXCL reads it (-1 on failure).
+    bool setExclusive();
+    int exclusive();
     // Whatever is waiting now, without waiting.
     std::string readWaiting();
 
