@@ -35,6 +35,22 @@
 #define ERROR_CORRUPT_PHONEBOOK (RASBASE + 25)
 #define ERROR_INVALID_SIZE (RASBASE + 32)
 #define ERROR_PORT_NOT_AVAILABLE (RASBASE + 33)
+// Errors of dialling and of connections (RasDialA and its notifications, RasGetConnectStatusA).
+#define ERROR_DEVICE_DOES_NOT_EXIST (RASBASE + 8)
+#define ERROR_ALREADY_DISCONNECTING (RASBASE + 17)
+#define ERROR_PORT_NOT_OPEN (RASBASE + 18)
+#define ERROR_PORT_DISCONNECTED (RASBASE + 19)
+#define ERROR_DISCONNECTION (RASBASE + 28)
+#define ERROR_REMOTE_DISCONNECTION (RASBASE + 29)
+#define ERROR_HARDWARE_FAILURE (RASBASE + 30)
+#define ERROR_USER_DISCONNECTION (RASBASE + 31)
+#define ERROR_FROM_DEVICE (RASBASE + 51)
+#define ERROR_LINE_BUSY (RASBASE + 76)
+#define ERROR_NO_ANSWER (RASBASE + 78)
+#define ERROR_NO_CARRIER (RASBASE + 79)
+#define ERROR_NO_DIALTONE (RASBASE + 80)
+#define ERROR_PORT_OR_DEVICE (RASBASE + 92)
+#define ERROR_RASMAN_CANNOT_INITIALIZE (RASBASE + 111)
 
 typedef struct tagRASIPADDR {
     BYTE a;
@@ -124,3 +140,138 @@ DWORD APIENTRY RasSetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry, LPRASENTRY
 #define LPRASENTRY LPRASENTRYA
 #define RasGetEntryProperties RasGetEntryPropertiesA
 #define RasSetEntryProperties RasSetEntryPropertiesA
+
+// ---- Dialling and connections ------------------------------------------------------------------
+//
+// Connections belong to the root's dial-up service (rasd), started on demand by the first call
+// that needs it, so a connection outlives the program that dialled it and every program of the
+// root sees it. Dialling an entry finds it in the flavour's store (9x: the RemoteAccess registry
+// keys; NT: the phonebook file), finds the installed modem that the entry names and its COM port,
+// opens the port, dials ("ATDT" and the number), waits for CONNECT and holds the port until the
+// connection is hung up or lost.
+
+struct HWND__;
+typedef HWND__* HWND;
+struct HRASCONN__;
+typedef HRASCONN__* HRASCONN;
+typedef HRASCONN* LPHRASCONN;
+
+#define UNLEN 256
+#define PWLEN 256
+#define DNLEN 15
+#define RAS_MaxCallbackNumber RAS_MaxPhoneNumber
+
+#define RASCS_PAUSED 0x1000
+#define RASCS_DONE 0x2000
+
+typedef enum tagRASCONNSTATE {
+    RASCS_OpenPort = 0,
+    RASCS_PortOpened,
+    RASCS_ConnectDevice,
+    RASCS_DeviceConnected,
+    RASCS_AllDevicesConnected,
+    RASCS_Authenticate,
+    RASCS_AuthNotify,
+    RASCS_AuthRetry,
+    RASCS_AuthCallback,
+    RASCS_AuthChangePassword,
+    RASCS_AuthProject,
+    RASCS_AuthLinkSpeed,
+    RASCS_AuthAck,
+    RASCS_ReAuthenticate,
+    RASCS_Authenticated,
+    RASCS_PrepareForCallback,
+    RASCS_WaitForModemReset,
+    RASCS_WaitForCallback,
+    RASCS_Projected,
+    RASCS_StartAuthentication,
+    RASCS_CallbackComplete,
+    RASCS_LogonNetwork,
+    RASCS_Interactive = RASCS_PAUSED,
+    RASCS_RetryAuthentication,
+    RASCS_CallbackSetByCaller,
+    RASCS_PasswordExpired,
+    RASCS_Connected = RASCS_DONE,
+    RASCS_Disconnected
+} RASCONNSTATE, *LPRASCONNSTATE;
+
+// Progress notices: a notifier of type 0 is a RASDIALFUNC, called on a thread of the layer with
+// WM_RASDIALEVENT; a notifier of type 0xFFFFFFFF is a window, which is posted the message
+// registered as "RasDialEvent" (wParam the state, lParam the error). Each dial reports
+// RASCS_OpenPort, RASCS_PortOpened, RASCS_ConnectDevice, RASCS_DeviceConnected,
+// RASCS_AllDevicesConnected, RASCS_Authenticate, RASCS_Authenticated and RASCS_Connected, or the
+// state it reached with an error; a connection that is lost later reports RASCS_Disconnected with
+// the reason (ERROR_REMOTE_DISCONNECTION when the modem reports NO CARRIER, ERROR_PORT_DISCONNECTED
+// when the port goes away). A connection ended with RasHangUpA reports nothing more.
+#define WM_RASDIALEVENT 0xCCCD
+#define RASDIALEVENT "RasDialEvent"
+typedef void(WINAPI* RASDIALFUNC)(UINT message, RASCONNSTATE state, DWORD error);
+
+// The layout without sub-entry fields (1052 bytes), the one the suite's programs fill.
+typedef struct tagRASDIALPARAMSA {
+    DWORD dwSize;
+    CHAR szEntryName[RAS_MaxEntryName + 1];
+    CHAR szPhoneNumber[RAS_MaxPhoneNumber + 1];
+    CHAR szCallbackNumber[RAS_MaxCallbackNumber + 1];
+    CHAR szUserName[UNLEN + 1];
+    CHAR szPassword[PWLEN + 1];
+    CHAR szDomain[DNLEN + 1];
+} RASDIALPARAMSA, *LPRASDIALPARAMSA;
+static_assert(sizeof(RASDIALPARAMSA) == 1052, "the dial parameter record without sub-entry fields is 1052 bytes");
+
+typedef struct tagRASDIALEXTENSIONS {
+    DWORD dwSize;
+    DWORD dwfOptions;
+    HWND hwndParent;
+    ULONG_PTR reserved;
+} RASDIALEXTENSIONS, *LPRASDIALEXTENSIONS;
+
+typedef struct tagRASCONNA {
+    DWORD dwSize;
+    HRASCONN hrasconn;
+    CHAR szEntryName[RAS_MaxEntryName + 1];
+    CHAR szDeviceType[RAS_MaxDeviceType + 1];
+    CHAR szDeviceName[RAS_MaxDeviceName + 1];
+} RASCONNA, *LPRASCONNA;
+
+typedef struct tagRASCONNSTATUSA {
+    DWORD dwSize;
+    RASCONNSTATE rasconnstate;
+    DWORD dwError;
+    CHAR szDeviceType[RAS_MaxDeviceType + 1];
+    CHAR szDeviceName[RAS_MaxDeviceName + 1];
+} RASCONNSTATUSA, *LPRASCONNSTATUSA;
+
+// Dials the entry params->szEntryName (the phonebook argument is ignored: the flavour's store is
+// used). params->szPhoneNumber, when not empty, replaces the entry's number. dwSize must be 1052
+// (ERROR_INVALID_SIZE). Without a notifier the call returns when the connection is up or has
+// failed; with one it returns once the port is open and reports the rest as notices. Errors
+// returned at once: ERROR_CANNOT_FIND_PHONEBOOK_ENTRY, ERROR_PORT_NOT_AVAILABLE (no installed
+// modem for the entry, or its port is not there), ERROR_PORT_ALREADY_OPEN (another program holds
+// the port), ERROR_INVALID_PARAMETER (an unknown notifier type). After an error *connection is
+// null; the value it held on entry is not used (there are no paused dials to resume).
+DWORD APIENTRY RasDialA(LPRASDIALEXTENSIONS extensions, LPCSTR phonebook, LPRASDIALPARAMSA params,
+                        DWORD notifierType, LPVOID notifier, LPHRASCONN connection);
+// Starts hanging up (escape to command mode, "ATH0", the port released); returns at once. The
+// handle stays valid, in the state RASCS_Disconnected, until the port is released; then
+// RasGetConnectStatusA reports ERROR_INVALID_HANDLE.
+DWORD APIENTRY RasHangUpA(HRASCONN connection);
+// status->dwSize must be sizeof(RASCONNSTATUSA) (ERROR_INVALID_SIZE); ERROR_INVALID_HANDLE for a
+// connection that does not exist (any more).
+DWORD APIENTRY RasGetConnectStatusA(HRASCONN connection, LPRASCONNSTATUSA status);
+// The connections being dialled or connected, oldest first. connections[0].dwSize must be
+// sizeof(RASCONNA) (ERROR_INVALID_SIZE). *bufferSize is the buffer's size in bytes; when it is too
+// small the result is ERROR_BUFFER_TOO_SMALL with *bufferSize set to the size needed and *count
+// to the number of connections. A null buffer with *bufferSize 0 asks only for the size.
+DWORD APIENTRY RasEnumConnectionsA(LPRASCONNA connections, LPDWORD bufferSize, LPDWORD count);
+
+#define RASDIALPARAMS RASDIALPARAMSA
+#define LPRASDIALPARAMS LPRASDIALPARAMSA
+#define RASCONN RASCONNA
+#define LPRASCONN LPRASCONNA
+#define RASCONNSTATUS RASCONNSTATUSA
+#define LPRASCONNSTATUS LPRASCONNSTATUSA
+#define RasDial RasDialA
+#define RasHangUp RasHangUpA
+#define RasGetConnectStatus RasGetConnectStatusA
+#define RasEnumConnections RasEnumConnectionsA

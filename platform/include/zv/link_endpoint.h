@@ -15,7 +15,8 @@
 //    written whole (temporary file and rename) whenever a connection changes, removed when rasd
 //    ends. First line "rasd PID"; then one line per connection:
 //        "HANDLE STATE COMn ENTRY"
-//    HANDLE the connection handle in decimal, STATE "dialling", "connected" or "failed", COMn the
+//    HANDLE the connection handle in decimal, STATE "dialling", "connected", "closing" (being hung
+//    up) or "failed" (the dial failed or the line was lost), COMn the
 //    port the connection holds ("COM3"), ENTRY the phonebook entry name (the rest of the line; it
 //    may contain spaces). A file whose rasd process is gone describes no connection.
 //
@@ -79,7 +80,7 @@ void withdrawEndpoint(const std::filesystem::path& root, int comNumber);
 std::optional<Endpoint> readEndpoint(const std::filesystem::path& root, int comNumber);
 
 // ---- Connections recorded by rasd ----
-enum class ConnectionState { Dialling, Connected, Failed };
+enum class ConnectionState { Dialling, Connected, Closing, Failed };
 
 struct ConnectionRecord {
     uint32_t handle = 0;

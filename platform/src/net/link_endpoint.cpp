@@ -112,6 +112,7 @@ const char* stateName(ConnectionState state) {
     switch (state) {
         case ConnectionState::Dialling: return "dialling";
         case ConnectionState::Connected: return "connected";
+        case ConnectionState::Closing: return "closing";
         case ConnectionState::Failed: return "failed";
     }
     return "failed";
@@ -153,6 +154,7 @@ std::optional<ConnectionTable> parseConnections(std::string_view text) {
         std::string_view state = line.substr(a + 1, b - a - 1);
         if (state == "dialling") record.state = ConnectionState::Dialling;
         else if (state == "connected") record.state = ConnectionState::Connected;
+        else if (state == "closing") record.state = ConnectionState::Closing;
         else if (state == "failed") record.state = ConnectionState::Failed;
         else return std::nullopt;
         record.comNumber = parseComName(line.substr(b + 1, c - b - 1));
