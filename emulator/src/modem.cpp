@@ -45,6 +45,14 @@ void Modem::receive(std::string_view bytes, Millis now) {
     const bool echo = !port_.echoesOutput();
     for (size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
+        // A LF right after the CR that ended a command line belongs to that terminator: not
+        // echoed, not looked at, whatever state the command led to (a dial it would abort).
+        // Echoing only the CR keeps an echoed command and its answer within the first 30
+        // characters the programs parse.
+        if (afterTerminator_) {
+            afterTerminator_ = false;
+            if (c == '\n') continue;
+        }
         switch (state_) {
             case LineState::Dialing:
                 // Any key aborts a call that is still being set up.
@@ -80,12 +88,6 @@ void Modem::receive(std::string_view bytes, Millis now) {
 }
 
 void Modem::commandByte(std::string_view bytes, size_t& i, int rate, bool echo, Millis now) {
-    // A LF right after the CR that ended a line belongs to that terminator: neither echoed nor
-    // looked at. (Echoing only the CR keeps an echoed command and its answer within the first
-    // 30 characters the programs parse.)
-    const bool swallow = afterTerminator_ && bytes[i] == '\n';
-    afterTerminator_ = false;
-    if (swallow) return;
     if (echo && session_.echo) echo_ += bytes[i];
     const auto line = framer_.feed(bytes[i]);
     if (!line) return;
@@ -95,7 +97,6 @@ void Modem::commandByte(std::string_view bytes, size_t& i, int rate, bool echo, 
 }
 
 void Modem::confirmByte(char c, int rate, bool echo, Millis now, bool& reprocess) {
-    afterTerminator_ = false;
     if (c == '\r' || c == '\n') return;
     state_ = LineState::Command;
     if (c == 'y' || c == 'Y') {

@@ -25,6 +25,14 @@ TEST(ModemsimDial, ConnectComesAfterTheModesDelay) {
     EXPECT_EQ(h.hook.events, std::vector<std::string>{"connected 5551234567 4 19200"});
 }
 
+TEST(ModemsimDial, LfAfterTheDialCommandsCrDoesNotAbortIt) {
+    ModemHarness h;
+    EXPECT_EQ(h.send("ATDT5551234567\r"), "");
+    EXPECT_EQ(h.send("\n"), "");
+    EXPECT_EQ(h.modem.lineState(), LineState::Dialing);
+    EXPECT_EQ(h.send("\n"), "\r\nNO CARRIER\r\n");  // a second one is a key press
+}
+
 TEST(ModemsimDial, DelayDependsOnTheModeAndTheScenarioAndTheTimeScale) {
     const struct {
         const char* name;
