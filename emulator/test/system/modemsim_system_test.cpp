@@ -75,7 +75,7 @@ TEST(ModemsimProgram, AnswersOnlyAtTheSpeedItWasToldToAccept) {
 
 TEST(ModemsimProgram, StoredSettingsSurviveARestart) {
     TempRoot root;
-    const std::string state = root.file("rv60.state");
+    const std::string state = root.file("modem.state");
     {
         Running m(root, {"--model", "KT50", "--state", state});
         ASSERT_FALSE(m.ready.empty()) << m.process.errorOutput();
