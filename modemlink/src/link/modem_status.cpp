@@ -85,8 +85,11 @@ void OnAccount(const PayloadView& payload, ModemStatus& status) {
 
 void OnCardState(const PayloadView& payload, ModemStatus& status) {
     auto first = payload.u8(0), second = payload.u8(1);
-    if (first) status.cardPresent = *first != 0;
-    if (first && second) status.cardActive = *first != 0 && *second != 0;
+    if (!first) return;
+    status.cardPresent = *first != 0;
+    // A card that is not present is not active, whether or not the second flag arrived.
+    if (*first == 0) status.cardActive = false;
+    else if (second) status.cardActive = *second != 0;
 }
 
 struct Handler {
