@@ -23,8 +23,9 @@ bool ModemLink::Open(HWND window, WORD localPort) {
               (!noticesAsked || WSAAsyncSelect(s, window, WM_MODEM_DATAGRAM, FD_READ) == 0) &&
               bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
     if (!ok) {
-        // The socket is closed here rather than left to the library's release: another user of
-        // the library in this process (the wizard's ping) would keep it, and the port, alive.
+        // The socket is closed here rather than left to the library's release: while another
+        // user of the library in this process (the wizard's ping) holds it started, the release
+        // would not close the socket, and every failed Open would lose one.
         int error = WSAGetLastError();
         if (s != INVALID_SOCKET) closesocket(s);
         WSACleanup();
