@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "ras_commands.h"
 #include "zv/root.h"
 
 #if __has_include("modem_commands.h")
@@ -35,6 +36,9 @@ commands:
   modem add --inf FILE --model NAME --port COMn
                           install a modem as the NT 4 / 2000 modem installer does
   modem list              list the installed modems
+  ras list                the dial-up connections that are up
+  ras dial ENTRY          dial a dial-up entry through the dial-up service
+  ras hangup ENTRY        hang up a connection
 
 KEY is HKEY_LOCAL_MACHINE\..., HKEY_CURRENT_USER\... (or HKLM\..., HKCU\...).
 Exit status: 0 success, 1 failure, 2 bad usage.
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
     if (command == "reboot") return zvsys::runReboot(args);
     if (command == "wait") return zvsys::runWait(args);
     if (command == "info") return zvsys::runInfo(args);
+    if (command == "ras") return runRasCommand(args);
 #ifdef ZVSYS_HAS_MODEM_COMMANDS
     if (command == "modem") return runModemCommand(args);
 #endif
