@@ -19,3 +19,33 @@ HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR para
                                INT show);
 
 #define ShellExecute ShellExecuteA
+
+// ---- Notification area ("tray") ----------------------------------------------------------------
+#define NIM_ADD 0x00000000
+#define NIM_MODIFY 0x00000001
+#define NIM_DELETE 0x00000002
+
+#define NIF_MESSAGE 0x00000001
+#define NIF_ICON 0x00000002
+#define NIF_TIP 0x00000004
+
+// The original (version 1) record: the tool tip holds at most 63 characters.
+typedef struct _NOTIFYICONDATAA {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;
+    HICON hIcon;
+    CHAR szTip[64];
+} NOTIFYICONDATAA, *PNOTIFYICONDATAA;
+typedef NOTIFYICONDATAA NOTIFYICONDATA;
+
+// Adds, changes or removes the icon that `data` names by window and id; the fields of uFlags are
+// taken. NIM_ADD fails for an icon that exists or a window that does not; NIM_MODIFY and
+// NIM_DELETE fail for an icon that does not exist. The front end shows the icons and sends the
+// owner its callback message (wParam = id, lParam = the mouse message: WM_LBUTTONDBLCLK,
+// WM_RBUTTONDOWN, ...) when the user acts on one.
+BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data);
+
+#define Shell_NotifyIcon Shell_NotifyIconA

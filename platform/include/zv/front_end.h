@@ -27,6 +27,10 @@ public:
     virtual SIZE screenSize() const { return SIZE{1024, 768}; }
     // Rows of pixels the front end keeps at the bottom of the screen (the notification line).
     virtual int reservedBottom() const { return 16; }
+    // Thickness in pixels of window borders and frames (SM_CXBORDER, SM_CXFIXEDFRAME, SM_CXFRAME
+    // and their SM_CY twins). The tui draws frames in the cells around a window, so that a
+    // window keeps every cell of its rectangle for its caption, menu and client area.
+    virtual SIZE frameSize() const { return SIZE{8, 16}; }
 
     virtual void windowCreated(HWND) {}
     // Text, style, position, visibility, enabled state or control content changed.
@@ -38,6 +42,8 @@ public:
     virtual void messageBoxOpened(HWND box) { (void)box; }
     virtual void popupMenuOpened(HMENU menu, POINT at, HWND owner) { (void)menu, (void)at, (void)owner; }
     virtual void popupMenuClosed(HMENU menu) { (void)menu; }
+    // Icons were added to, changed in or removed from the notification area (Shell_NotifyIconA).
+    virtual void notificationAreaChanged() {}
 };
 
 // The front end of this process (chosen on first use).
@@ -49,5 +55,9 @@ void registerFrontEnd(const std::string& name, std::function<std::unique_ptr<Fro
 
 // The front end that shows nothing.
 std::unique_ptr<FrontEnd> makeHeadlessFrontEnd();
+
+// Registers the terminal front end "tui" (platform/src/tui). The chooser calls it before its
+// first choice, so that every program linked with the layer can be shown in a terminal.
+void registerTerminalFrontEnd();
 
 }  // namespace zv

@@ -18,11 +18,21 @@ std::shared_ptr<ListData> data(HWND window, DWORD* style = nullptr) {
     return controlDataLocked<ListData>(*w);
 }
 
+// As on Windows, a new selection is scrolled into view (one entry per 16-pixel row).
+void scrollIntoViewLocked(HWND window, ListData& d) {
+    auto w = findWindowLocked(window);
+    if (!w || d.selection < 0) return;
+    int rows = std::max(1, static_cast<int>(w->rect.bottom - w->rect.top) / 16);
+    if (d.selection < d.top) d.top = d.selection;
+    if (d.selection >= d.top + rows) d.top = d.selection - rows + 1;
+}
+
 void userSelect(HWND window, const std::shared_ptr<ListData>& d, int index, DWORD style) {
     {
         StateLock lock(stateMutex());
         if (index < 0 || static_cast<size_t>(index) >= d->items.size() || index == d->selection) return;
         d->selection = index;
+        scrollIntoViewLocked(window, *d);
     }
     windowChanged(window);
     if (style & LBS_NOTIFY) notifyParent(window, LBN_SELCHANGE);
@@ -80,6 +90,7 @@ LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             result = LB_ERR;
         } else {
             d->selection = static_cast<int>(index);
+            scrollIntoViewLocked(window, *d);
             result = index;
         }
         changed = true;

@@ -43,6 +43,8 @@ std::unique_ptr<FrontEnd> choose() {
 std::unique_ptr<FrontEnd> makeHeadlessFrontEnd() { return std::make_unique<HeadlessFrontEnd>(); }
 
 FrontEnd& frontEnd() {
+    static std::once_flag builtIn;
+    std::call_once(builtIn, registerTerminalFrontEnd);
     std::lock_guard lock(mutex());
     if (!current()) current() = choose();
     return *current();

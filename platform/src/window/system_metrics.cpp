@@ -16,19 +16,19 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CYMAXIMIZED:
     case SM_CYMAXTRACK: return screen.cy;
     case SM_CYFULLSCREEN: return screen.cy - zv::frontEnd().reservedBottom() - kCellHeight;
+    case SM_CYBORDER:
+    case SM_CYFIXEDFRAME:
+    case SM_CYFRAME: return zv::frontEnd().frameSize().cy;
+    case SM_CXBORDER:
+    case SM_CXFIXEDFRAME:
+    case SM_CXFRAME: return zv::frontEnd().frameSize().cx;
     case SM_CYCAPTION:
     case SM_CYMENU:
     case SM_CYSMCAPTION:
-    case SM_CYBORDER:
-    case SM_CYFIXEDFRAME:
-    case SM_CYFRAME:
     case SM_CYEDGE:
     case SM_CYHSCROLL:
     case SM_CYVTHUMB:
     case SM_CYSIZE: return kCellHeight;
-    case SM_CXBORDER:
-    case SM_CXFIXEDFRAME:
-    case SM_CXFRAME:
     case SM_CXEDGE:
     case SM_CXVSCROLL:
     case SM_CXHTHUMB:
