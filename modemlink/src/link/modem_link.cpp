@@ -55,7 +55,7 @@ bool ModemLink::Send(const BYTE* bytes, int length) {
 }
 
 bool ModemLink::WaitReadable(long seconds, long microseconds) {
-    fd_set readable;
+    fd_set readable = {};
     FD_ZERO(&readable);
     FD_SET(socket_, &readable);
     timeval timeout = {};
