@@ -16,7 +16,7 @@ namespace zv::testing {
 
 class LinkRoot {
 public:
-    explicit LinkRoot(double timeScale = 1.0) : root_(OsFlavour::Win2k, true, timeScale) {
+    explicit LinkRoot(double timeScale = 1.0, OsFlavour os = OsFlavour::Win2k) : root_(os, true, timeScale) {
         SystemConfig config = currentRoot().config();
         config.linkPort = freeUdpPort();
         std::string error;

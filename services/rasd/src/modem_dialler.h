@@ -16,7 +16,7 @@ constexpr DWORD kSliceMs = 100;
 constexpr DWORD kWakeWaitMs = 3000;      // for the OK to each "AT"
 constexpr int kWakeAttempts = 3;
 constexpr DWORD kConnectWaitMs = 60000;  // from "ATDT" to the result
-constexpr DWORD kGuardMs = 1000;         // silence around "+++"
+constexpr DWORD kGuardMs = 1200;         // silence around "+++" (a little above the usual 1 s)
 constexpr DWORD kHangUpWaitMs = 3000;    // for the OK to "ATH0"
 
 class ModemDialler {

@@ -201,7 +201,8 @@ TEST_F(DiallerTest, HangUpEscapesWithGuardTimesThenSendsATH0) {
         modem(p, written);
     };
     dialler.hangUp();
-    EXPECT_EQ(timeline, (std::vector<std::string>{"sleep 1000", "write +++", "sleep 1000", "write ATH0\r"}));
+    const std::string guard = "sleep " + std::to_string(rasd::kGuardMs);
+    EXPECT_EQ(timeline, (std::vector<std::string>{guard, "write +++", guard, "write ATH0\r"}));
     auto events = port->events();
     EXPECT_EQ(events.back(), "escape " + std::to_string(CLRDTR));
 }

@@ -1,0 +1,282 @@
+// The dial-up service with the modem emulator on a pseudo-terminal, in a temporary root: dial an
+// entry, see the connection from another program, the port held against other programs, the
+// link's datagrams routed while connected and going nowhere after the hang-up, and clean ends
+// when the modem stays silent or the port goes away.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "link_root.h"
+#include "process_runner.h"
+#include "registry_fixture.h"
+#include "win32.h"
+#include "zv/ras_service.h"
+
+namespace {
+
+using namespace rasd::testing;
+namespace fs = std::filesystem;
+
+fs::path program(const char* name) { return zv::testing::binDir() / name; }
+fs::path testProgram(const char* name) { return fs::path(TEST_BIN_DIR) / name; }
+
+struct Notices {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<RASCONNSTATE, DWORD>> list;
+    bool waitFor(RASCONNSTATE state, DWORD error) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] {
+            for (auto& n : list)
+                if (n.first == state && n.second == error) return true;
+            return false;
+        });
+    }
+};
+Notices* notices = nullptr;
+
+void WINAPI onDialEvent(UINT, RASCONNSTATE state, DWORD error) {
+    std::lock_guard lock(notices->mutex);
+    notices->list.emplace_back(state, error);
+    notices->changed.notify_all();
+}
+
+class RasdSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program("modemsim"))) GTEST_SKIP() << "modemsim is not built";
+        ::setenv("ZAVERAV_RASD", program("rasd").c_str(), 1);
+        install9xModem("0000", "Zaverav KT50 CDPD", "COM3");
+        write9xEntry("ZededarCDPD", "Zaverav KT50 CDPD");
+        startModem({});
+        notices = &received;
+    }
+    void TearDown() override {
+        notices = nullptr;
+        hangUpAll();
+        stopService();
+        stopModem();
+        ::unsetenv("ZAVERAV_RASD");
+    }
+    void startModem(std::vector<std::string> extra) {
+        std::vector<std::string> argv{program("modemsim").string(), "--root", root.root().dir().string(), "--port",
+                                      "COM3", "--model", "KT50"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        modem = zv::testing::start(argv);
+        const fs::path link = root.root().path("dosdevices/com3");
+        ASSERT_TRUE(zv::testing::waitFor(
+            [&] {
+                std::error_code ec;
+                return fs::is_symlink(link, ec) && fs::read_symlink(link, ec).string().rfind("/dev/pts/", 0) == 0;
+            },
+            10000));
+    }
+    void stopModem() {
+        if (modem <= 0) return;
+        ::kill(modem, SIGTERM);
+        int status;
+        ::waitpid(modem, &status, 0);
+        modem = 0;
+    }
+    void hangUpAll() {
+        RASCONNA list[8];
+        list[0].dwSize = sizeof(RASCONNA);
+        DWORD size = sizeof list, count = 0;
+        if (RasEnumConnectionsA(list, &size, &count) != ERROR_SUCCESS) return;
+        for (DWORD i = 0; i < count; ++i) {
+            RasHangUpA(list[i].hrasconn);
+            waitGone(list[i].hrasconn);
+        }
+    }
+    // As the programs do after RasHangUp: until the handle is no longer known.
+    bool waitGone(HRASCONN connection) {
+        RASCONNSTATUSA status{};
+        status.dwSize = sizeof status;
+        return zv::testing::waitFor([&] { return RasGetConnectStatusA(connection, &status) == ERROR_INVALID_HANDLE; },
+                                    20000);
+    }
+    void stopService() {
+        std::string why;
+        auto session = zv::ras::connectToService(root.root().dir(), false, why);
+        if (!session || !session->send({"ping"})) return;
+        auto pong = session->receive(5000);
+        if (!pong || pong->size() < 2) return;
+        pid_t pid = static_cast<pid_t>(std::stol((*pong)[1]));
+        ::kill(pid, SIGTERM);
+        zv::testing::waitFor([&] { return ::kill(pid, 0) != 0; }, 20000);
+    }
+    RASCONNSTATUSA status(HRASCONN connection, DWORD& result) {
+        RASCONNSTATUSA s{};
+        s.dwSize = sizeof s;
+        result = RasGetConnectStatusA(connection, &s);
+        return s;
+    }
+    DWORD dial(HRASCONN& connection, RASDIALFUNC callback = nullptr) {
+        RASDIALPARAMSA params{};
+        params.dwSize = sizeof params;
+        std::strcpy(params.szEntryName, "ZededarCDPD");
+        std::strcpy(params.szPhoneNumber, "1");
+        connection = nullptr;
+        return RasDialA(nullptr, nullptr, &params, 0, reinterpret_cast<LPVOID>(callback), &connection);
+    }
+    zv::testing::RunResult client(std::vector<std::string> args) {
+        args.insert(args.begin(), testProgram("rasd_test_ras_client").string());
+        return zv::testing::run(args);
+    }
+
+    zv::testing::LinkRoot root{0.05, zv::OsFlavour::Win98};
+    pid_t modem = 0;
+    Notices received;
+};
+
+TEST_F(RasdSystemTest, ADialledConnectionIsSeenByAnotherProgramAndEndsAtItsHangUp) {
+    HRASCONN connection = nullptr;
+    ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    DWORD result = 0;
+    RASCONNSTATUSA s = status(connection, result);
+    ASSERT_EQ(result, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(s.rasconnstate, RASCS_Connected);
+    EXPECT_STREQ(s.szDeviceName, "Zaverav KT50 CDPD");
+
+    auto listed = client({"list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.errors;
+    EXPECT_EQ(listed.output.rfind("ZededarCDPD\tconnected\tZaverav KT50 CDPD\t", 0), 0u) << listed.output;
+
+    auto hungUp = client({"hangup", "ZededarCDPD"});
+    EXPECT_EQ(hungUp.exitCode, 0) << hungUp.errors;
+    EXPECT_EQ(status(connection, result).dwSize, sizeof(RASCONNSTATUSA));
+    EXPECT_EQ(result, static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(client({"list"}).output, "");
+}
+
+TEST_F(RasdSystemTest, AConnectionOutlivesTheProgramThatDialledIt) {
+    auto dialled = client({"dial", "ZededarCDPD"});
+    ASSERT_EQ(dialled.exitCode, 0) << dialled.errors;
+    EXPECT_EQ(dialled.output.rfind("ZededarCDPD connected\t", 0), 0u);
+    RASCONNA list[4];
+    list[0].dwSize = sizeof(RASCONNA);
+    DWORD size = sizeof list, count = 0;
+    ASSERT_EQ(RasEnumConnectionsA(list, &size, &count), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(count, 1u);
+    EXPECT_STREQ(list[0].szEntryName, "ZededarCDPD");
+    DWORD result = 0;
+    EXPECT_EQ(status(list[0].hrasconn, result).rasconnstate, RASCS_Connected);
+    EXPECT_EQ(RasHangUpA(list[0].hrasconn), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(waitGone(list[0].hrasconn));
+}
+
+TEST_F(RasdSystemTest, ADialWhileAnotherProgramHoldsThePortReports602) {
+    HANDLE port = CreateFileA("COM3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    HRASCONN connection = nullptr;
+    EXPECT_EQ(dial(connection), static_cast<DWORD>(ERROR_PORT_ALREADY_OPEN));
+    EXPECT_EQ(connection, nullptr);
+    CloseHandle(port);
+    // And while the service holds it for a connection, a second dial of the entry meets the same.
+    ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    auto second = client({"dial", "ZededarCDPD"});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.errors.find("error 602"), std::string::npos) << second.errors;
+}
+
+TEST_F(RasdSystemTest, TheLinkIsRoutedWhileConnectedAndGoesNowhereAfterTheHangUp) {
+    zv::testing::FakeEndpoint emulator;
+    root.publish(3, emulator.port());
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{}, modemAddress{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(20480);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    modemAddress.sin_family = AF_INET;
+    modemAddress.sin_port = htons(20480);
+    modemAddress.sin_addr.s_addr = inet_addr("192.0.2.1");
+    auto send = [&](const char* text) {
+        return sendto(s, text, static_cast<int>(std::strlen(text)), 0, reinterpret_cast<sockaddr*>(&modemAddress),
+                      sizeof modemAddress);
+    };
+
+    HRASCONN connection = nullptr;
+    ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(send("while connected"), 15);
+    auto got = emulator.receive(5000);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, "while connected");
+
+    ASSERT_EQ(RasHangUpA(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_TRUE(waitGone(connection));
+    EXPECT_EQ(send("after the hang-up"), 17);
+    // Dial again: the first datagram that arrives is the one sent over the new connection.
+    ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(send("again"), 5);
+    got = emulator.receive(5000);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, "again");
+    closesocket(s);
+    WSACleanup();
+}
+
+TEST_F(RasdSystemTest, NoticesOfADialAndAPortThatGoesAway) {
+    HRASCONN connection = nullptr;
+    ASSERT_EQ(dial(connection, onDialEvent), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_TRUE(received.waitFor(RASCS_Connected, 0));
+    {
+        std::lock_guard lock(received.mutex);
+        ASSERT_GE(received.list.size(), 3u);
+        EXPECT_EQ(received.list[0], std::make_pair(RASCS_OpenPort, DWORD{0}));
+        EXPECT_EQ(received.list[1], std::make_pair(RASCS_PortOpened, DWORD{0}));
+        EXPECT_EQ(received.list[2], std::make_pair(RASCS_ConnectDevice, DWORD{0}));
+    }
+    stopModem();  // the pseudo-terminal goes away under the connection
+    ASSERT_TRUE(received.waitFor(RASCS_Disconnected, ERROR_PORT_DISCONNECTED));
+    DWORD result = 0;
+    RASCONNSTATUSA s = status(connection, result);
+    ASSERT_EQ(result, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(s.rasconnstate, RASCS_Disconnected);
+    EXPECT_EQ(s.dwError, static_cast<DWORD>(ERROR_PORT_DISCONNECTED));
+    EXPECT_EQ(client({"list"}).output, "");
+    EXPECT_EQ(RasHangUpA(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(waitGone(connection));
+}
+
+TEST_F(RasdSystemTest, AModemThatDoesNotAnswerFailsTheDial) {
+    stopModem();
+    const fs::path scenario = root.root().path("silent.scenario");
+    {
+        std::ofstream out(scenario);
+        out << "AT* -> silent\n";
+    }
+    startModem({"--scenario", scenario.string()});
+    HRASCONN connection = nullptr;
+    ASSERT_EQ(dial(connection, onDialEvent), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_TRUE(received.waitFor(RASCS_ConnectDevice, ERROR_PORT_OR_DEVICE));
+    EXPECT_EQ(RasHangUpA(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(waitGone(connection));
+    // The port was given back: it can be opened again.
+    HANDLE port = CreateFileA("COM3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(port, INVALID_HANDLE_VALUE);
+    CloseHandle(port);
+}
+
+TEST_F(RasdSystemTest, AnEntryWithoutAnInstalledModemIsRefused) {
+    write9xEntry("Elsewhere", "Zaverav RV80 CDPD");
+    RASDIALPARAMSA params{};
+    params.dwSize = sizeof params;
+    std::strcpy(params.szEntryName, "Elsewhere");
+    HRASCONN connection = nullptr;
+    EXPECT_EQ(RasDialA(nullptr, nullptr, &params, 0, nullptr, &connection),
+              static_cast<DWORD>(ERROR_PORT_NOT_AVAILABLE));
+    std::strcpy(params.szEntryName, "Nothing");
+    EXPECT_EQ(RasDialA(nullptr, nullptr, &params, 0, nullptr, &connection),
+              static_cast<DWORD>(ERROR_CANNOT_FIND_PHONEBOOK_ENTRY));
+}
+
+}  // namespace
