@@ -144,6 +144,23 @@ std::vector<Placed> measure(const WindowNode& parent, const CellRect& clip, cons
         if (isContainer(child)) occupied.markEdges(p.cells, &child);
         else occupied.mark(p.cells, &child);
     }
+    // A group box whose edge falls on a row of a control it holds moves that edge outwards when
+    // the row beyond is free (dialog units round to whole rows).
+    auto rowTaken = [&](const Placed& box, int row, bool wholeWidth) {
+        CellRect line = wholeWidth ? CellRect{box.cells.x, row, box.cells.w, 1} : CellRect{box.cells.x + 1, row, box.cells.w - 2, 1};
+        for (const auto& q : placed)
+            if (&q != &box && !isContainer(*q.node) && !intersect(q.cells, line).empty()) return true;
+        return false;
+    };
+    for (auto& p : placed) {
+        if (!isGroupBox(*p.node) || p.cells.h < 2) continue;
+        int bottom = p.cells.bottom() - 1;
+        if (rowTaken(p, bottom, false) && bottom + 1 < clip.bottom() && !rowTaken(p, bottom + 1, true)) ++p.cells.h;
+        if (rowTaken(p, p.cells.y, false) && p.cells.y - 1 >= clip.y && !rowTaken(p, p.cells.y - 1, true)) {
+            --p.cells.y;
+            ++p.cells.h;
+        }
+    }
     for (auto& p : placed) {
         const WindowNode& n = *p.node;
         bool sunkenText = n.kind == Kind::Static && (n.style & SS_SUNKEN) && isTextStatic(n);
@@ -235,7 +252,7 @@ void paintPushButton(Canvas& canvas, const Placed& p, const PaintContext& c) {
     if (hasFocus(n, c) || down) style = c.theme.focused(style);
     CellRect r{p.cells.x, p.cells.y, p.cells.w, 1};
     canvas.fill(r, L' ', style);
-    std::wstring open = isDefault ? L"[<" : L"[", close = isDefault ? L">]" : L"]";
+    std::wstring open = isDefault ? L"[[" : L"[", close = isDefault ? L"]]" : L"]";
     int inner = r.w - static_cast<int>(open.size() + close.size());
     if (inner < 1) {
         open = L"[";

@@ -181,6 +181,13 @@ void InputRouter::mouse(const MouseInput& mouse) {
     post([this, mouse] { handleMouse(mouse); });
 }
 
+void InputRouter::refreshCursor() {
+    post([] {
+        POINT p{};
+        if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
+    });
+}
+
 UiState InputRouter::state() const {
     std::lock_guard lock(stateMutex_);
     return state_;

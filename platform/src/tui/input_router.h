@@ -43,6 +43,10 @@ public:
     void key(const KeyInput& key);
     void mouse(const MouseInput& mouse);
 
+    // Asks the window under the pointer for its cursor again, as a small move of the mouse
+    // would: the wait cursor goes once the program is no longer busy.
+    void refreshCursor();
+
     // A program opened or closed a popup menu (TrackPopupMenu).
     void popupOpened(HMENU menu, POINT at, HWND owner);
     void popupClosed(HMENU menu);

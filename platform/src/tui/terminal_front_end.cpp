@@ -142,6 +142,7 @@ void TerminalFrontEnd::run(int inputFd, int outputFd) {
     ClickTracker clicks;
     bool inputOpen = true;
     auto started = Clock::now();
+    auto cursorAsked = started;
     bool spinning = false;
 
     auto onKey = [&](const KeyInput& key) { router_->key(key); };
@@ -186,6 +187,10 @@ void TerminalFrontEnd::run(int inputFd, int outputFd) {
         WindowSnapshot snapshot = takeSnapshot();
         ui = router_->state();
         spinning = snapshot.waitCursor;
+        if (spinning && Clock::now() - cursorAsked > std::chrono::milliseconds(kIdleRefreshMs)) {
+            cursorAsked = Clock::now();
+            router_->refreshCursor();
+        }
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         ui.spinnerStep = static_cast<int>(elapsed / kSpinnerStepMs);
         trayShown_ = !snapshot.tray.empty();
