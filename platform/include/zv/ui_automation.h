@@ -58,6 +58,10 @@ Result messageBoxes();
 // Presses a button ("ok", "cancel", "yes", "no", "abort", "retry", "ignore") of a message box.
 Result answerMessageBox(HWND box, const std::string& button);
 
+// The text of the window (id 0) or of its visible control with the id; nullopt (with `error`)
+// when there is no such window or control.
+std::optional<std::string> textOf(const std::string& window, int id, std::string& error);
+
 // JSON helpers (exposed for the tools).
 std::string jsonString(const std::string& text);
 std::string handleText(HWND window);

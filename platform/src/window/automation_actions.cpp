@@ -3,10 +3,11 @@
 // window, then waits until that thread has also handled what it posted meanwhile.
 #include "automation_actions.h"
 
+#include <atomic>
 #include <cctype>
+#include <functional>
 #include <cstdio>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <sstream>
 
@@ -72,25 +73,35 @@ std::string className(HWND h) {
     return w ? w->windowClass->name : "";
 }
 
-// Waits until the thread that owns `window` has handled the messages posted so far.
+// Waits until the thread that owns `window` has handled the messages posted so far, serving
+// the messages other threads send to this one meanwhile.
 void settle(HWND window) {
     auto w = findWindow(window);
     if (!w) return;
-    struct Done {
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false;
-    };
-    auto done = std::make_shared<Done>();
+    auto reached = std::make_shared<SentMessage>();
+    reached->sender = currentQueue();
     QueuedMessage marker;
-    marker.marker = [done] {
-        std::lock_guard lock(done->m);
-        done->done = true;
-        done->cv.notify_all();
-    };
+    marker.marker = [reached] { completeSent(reached, 0); };
     if (!postToThread(w->threadId, std::move(marker))) return;
-    std::unique_lock lock(done->m);
-    done->cv.wait_for(lock, std::chrono::seconds(10), [&] { return done->done; });
+    // Until the thread reaches the marker, or the window is gone (a dialog that ended: its
+    // thread may go on with other work without looking at its queue again).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!waitForCompletion(reached, 20)) {
+        if (!findWindow(window) || std::chrono::steady_clock::now() >= deadline) return;
+    }
+}
+
+// Runs a user's action on the thread that owns `window` the way input reaches it: from its
+// message loop, after what is already queued. Returns once the thread has handled the action
+// and what it posted meanwhile, or is waiting in a modal loop that the action opened (a
+// message box) and has handled those there.
+void runAsInput(HWND window, std::function<void()> action) {
+    auto w = findWindow(window);
+    if (!w) return;
+    QueuedMessage input;
+    input.marker = std::move(action);
+    if (!postToThread(w->threadId, std::move(input))) return;
+    settle(window);
 }
 
 void moveMouseOver(HWND control) {
@@ -180,7 +191,7 @@ IpcReply automationClick(HWND window, int id) {
     HWND control = target(window, id, error);
     if (!control) return failure(error);
     std::string cls = className(control);
-    runOnWindowThread(control, [control, cls]() -> LRESULT {
+    runAsInput(control, [control, cls] {
         moveMouseOver(control);
         if (sameName(cls, "Button")) {
             SendMessageA(control, BM_CLICK, 0, 0);
@@ -188,9 +199,7 @@ IpcReply automationClick(HWND window, int id) {
             SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, 0);
             SendMessageA(control, WM_LBUTTONUP, 0, 0);
         }
-        return 0;
     });
-    settle(control);
     return success();
 }
 
@@ -200,15 +209,13 @@ IpcReply automationType(HWND window, int id, const std::string& text) {
     if (!control) return failure(error);
     if (!sameName(className(control), "Edit")) return failure("control " + std::to_string(id) + " is not an edit field");
     if (GetWindowLongA(control, GWL_STYLE) & ES_READONLY) return failure("control " + std::to_string(id) + " is read-only");
-    runOnWindowThread(control, [control, text]() -> LRESULT {
+    runAsInput(control, [control, text] {
         moveMouseOver(control);
         SetFocus(control);
         SendMessageA(control, EM_SETSEL, 0, -1);
         if (text.empty()) SendMessageA(control, WM_CHAR, '\b', 0);
         for (char c : text) SendMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 0);
-        return 0;
     });
-    settle(control);
     return success();
 }
 
@@ -236,12 +243,12 @@ IpcReply automationSelect(HWND window, int id, const std::string& entry) {
             if (sameName(items[i], entry)) index = static_cast<int>(i);
     }
     if (index < 0) return failure("no entry \"" + entry + "\" in control " + std::to_string(id));
-    bool refused = false;
-    runOnWindowThread(control, [&]() -> LRESULT {
+    auto refused = std::make_shared<std::atomic<bool>>(false);
+    runAsInput(control, [control, cls, index, refused] {
         moveMouseOver(control);
         if (sameName(cls, WC_TABCONTROLA)) {
-            refused = !selectTabByUser(control, index);
-            return 0;
+            *refused = !selectTabByUser(control, index);
+            return;
         }
         SetFocus(control);
         if (sameName(cls, "ComboBox")) {
@@ -255,10 +262,8 @@ IpcReply automationSelect(HWND window, int id, const std::string& entry) {
                 if (GetWindowLongA(control, GWL_STYLE) & LBS_NOTIFY) notifyParent(control, LBN_SELCHANGE);
             }
         }
-        return 0;
     });
-    settle(control);
-    if (refused) return failure("the program kept the current tab");
+    if (*refused) return failure("the program kept the current tab");
     return success();
 }
 
@@ -297,6 +302,15 @@ IpcReply automationKeys(HWND window, const std::vector<std::string>& keys) {
         if (now && (now == window || IsChild(window, now))) to = now;
     }
     return success();
+}
+
+IpcReply automationControlText(HWND window, int id) {
+    HWND control = id == 0 ? window : findVisibleControl(window, id);
+    if (!control) return failure("no visible control " + std::to_string(id));
+    StateLock lock(stateMutex());
+    auto w = findWindowLocked(control);
+    if (!w) return failure("no such window");
+    return success(escapeWord(w->text));
 }
 
 IpcReply automationMessageBoxes() {

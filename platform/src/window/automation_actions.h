@@ -18,6 +18,8 @@ IpcReply automationSelect(HWND window, int id, const std::string& entry);
 IpcReply automationMenu(HWND window, UINT command);
 IpcReply automationKeys(HWND window, const std::vector<std::string>& keys);
 IpcReply automationMessageBoxes();
+// The text of the window (id 0) or of its visible control with the id, as one escaped word.
+IpcReply automationControlText(HWND window, int id);
 IpcReply automationAnswer(HWND box, const std::string& button);
 
 // Posts key messages (with the modifiers kShift/kControl/kAlt of message_queue.h) to a window.

@@ -215,6 +215,17 @@ Result keys(const std::string& window, const std::vector<std::string>& keys) {
     });
 }
 
+std::optional<std::string> textOf(const std::string& window, int id, std::string& error) {
+    Result r = withWindow(window, [&](const WindowInfo& w) {
+        return ask(w.handle, {"ctltext", number(w.handle), std::to_string(id)});
+    });
+    if (!r.ok) {
+        error = r.error;
+        return std::nullopt;
+    }
+    return unescapeWord(r.json);
+}
+
 Result answerMessageBox(HWND box, const std::string& button) { return ask(box, {"answer", number(box), button}); }
 
 }  // namespace zv::automation

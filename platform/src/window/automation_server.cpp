@@ -48,6 +48,9 @@ bool registerAll() {
         for (size_t i = 2; i < w.size(); ++i) keys.push_back(unescapeWord(w[i]));
         return automationKeys(h, keys);
     }));
+    registerRequestHandler("ctltext", onWindow(3, [](HWND h, const std::vector<std::string>& w) {
+        return automationControlText(h, std::stoi(w[2]));
+    }));
     registerRequestHandler("answer", onWindow(3, [](HWND h, const std::vector<std::string>& w) {
         return automationAnswer(h, w[2]);
     }));

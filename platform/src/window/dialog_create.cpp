@@ -91,9 +91,13 @@ HWND createDialog(const zv::rc::DialogTemplate& t, HINSTANCE instance, HWND pare
     return dialog;
 }
 
-INT_PTR runModalLoop(HWND dialog, HWND owner) {
-    bool disabledOwner = owner && IsWindowEnabled(owner);
-    if (disabledOwner) EnableWindow(owner, FALSE);
+bool disableOwner(HWND owner) {
+    if (!owner || !IsWindowEnabled(owner)) return false;
+    EnableWindow(owner, FALSE);
+    return true;
+}
+
+INT_PTR runModalLoop(HWND dialog, HWND owner, bool disabledOwner) {
     if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     INT_PTR result = 0;
     MSG msg;
@@ -144,9 +148,14 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGP
     }
     // A child window cannot own a dialog: its top-level window does.
     if (owner) owner = GetAncestor(owner, GA_ROOT);
+    // The owner is disabled before the dialog exists, so that WM_INITDIALOG already finds it so.
+    bool disabled = disableOwner(owner);
     HWND dialog = createDialog(*t, instance, owner, proc, param, true);
-    if (!dialog) return -1;
-    return runModalLoop(dialog, owner);
+    if (!dialog) {
+        if (disabled) EnableWindow(owner, TRUE);
+        return -1;
+    }
+    return runModalLoop(dialog, owner, disabled);
 }
 
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {

@@ -53,8 +53,10 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     t.controls = layout.controls.data();
     t.controlCount = layout.controls.size();
     if (owner) owner = GetAncestor(owner, GA_ROOT);
+    bool disabled = disableOwner(owner);
     HWND box = createDialog(t, nullptr, owner, boxProc, 0, true);
     if (!box) {
+        if (disabled) EnableWindow(owner, TRUE);
         zv::debugTrace("MessageBoxA: the box \"" + title + "\" could not be made");
         return 0;
     }
@@ -75,6 +77,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
                      title.c_str(), body.c_str());
         zv::debugTrace("MessageBoxA \"" + title + "\": " + body);
     }
-    INT_PTR result = runModalLoop(box, owner);
+    INT_PTR result = runModalLoop(box, owner, disabled);
     return static_cast<int>(result);
 }

@@ -111,25 +111,28 @@ bool postToThread(DWORD threadId, QueuedMessage message) {
     return true;
 }
 
+bool serveOneIncomingSend(MessageQueue& queue) {
+    std::shared_ptr<SentMessage> sent;
+    {
+        std::lock_guard lock(queue.mutex);
+        if (queue.incoming.empty()) return false;
+        sent = queue.incoming.front();
+        queue.incoming.pop_front();
+        ++queue.servingSends;
+    }
+    LRESULT result = sent->call ? sent->call() : callProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+    {
+        std::lock_guard lock(queue.mutex);
+        --queue.servingSends;
+    }
+    completeSend(sent, result);
+    return true;
+}
+
 bool serveIncomingSends(MessageQueue& queue) {
     bool any = false;
-    for (;;) {
-        std::shared_ptr<SentMessage> sent;
-        {
-            std::lock_guard lock(queue.mutex);
-            if (queue.incoming.empty()) return any;
-            sent = queue.incoming.front();
-            queue.incoming.pop_front();
-            ++queue.servingSends;
-        }
-        LRESULT result = sent->call ? sent->call() : callProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
-        {
-            std::lock_guard lock(queue.mutex);
-            --queue.servingSends;
-        }
-        completeSend(sent, result);
-        any = true;
-    }
+    while (serveOneIncomingSend(queue)) any = true;
+    return any;
 }
 
 bool enqueueSend(DWORD threadId, const std::shared_ptr<SentMessage>& sent) {
@@ -150,7 +153,14 @@ void completeSent(const std::shared_ptr<SentMessage>& sent, LRESULT result) { co
 bool waitForCompletion(const std::shared_ptr<SentMessage>& sent, std::optional<uint64_t> timeoutMs) {
     auto self = currentQueue();
     if (!sent->sender) sent->sender = self;
-    uint64_t deadline = timeoutMs ? clock().nowMs() + *timeoutMs : 0;
+    // A time-out runs on the layer's clock (scaled); a fake clock, which does not block, counts
+    // it in host milliseconds instead.
+    std::chrono::steady_clock::time_point deadline{};
+    if (timeoutMs) {
+        auto host = clock().toHost(*timeoutMs);
+        if (host.count() == 0 && *timeoutMs > 0) host = std::chrono::milliseconds(*timeoutMs);
+        deadline = std::chrono::steady_clock::now() + host;
+    }
     std::unique_lock lock(self->mutex);
     while (!sent->done) {
         if (!self->incoming.empty()) {
@@ -160,11 +170,8 @@ bool waitForCompletion(const std::shared_ptr<SentMessage>& sent, std::optional<u
             continue;
         }
         if (timeoutMs) {
-            uint64_t now = clock().nowMs();
-            if (now >= deadline) return false;
-            auto wait = clock().toHost(deadline - now);
-            if (wait.count() == 0) wait = std::chrono::milliseconds(2);  // a fake clock: look again soon
-            self->wake.wait_for(lock, wait);
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            self->wake.wait_until(lock, deadline);
         } else {
             self->wake.wait(lock);
         }

@@ -91,6 +91,8 @@ LRESULT runOnWindowThread(HWND window, std::function<LRESULT()> call);
 
 // Serves every message other threads have sent to the calling thread. True if any was served.
 bool serveIncomingSends(MessageQueue& queue);
+// Serves the oldest one only (false when none waits).
+bool serveOneIncomingSend(MessageQueue& queue);
 
 // Retrieves the next message for GetMessage/PeekMessage. Returns false when nothing is there
 // and `wait` is false.

@@ -79,6 +79,7 @@ using namespace zv::win;
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     ensureSystemClasses();
+    currentQueue();  // the window's messages go to this thread's queue, which lives as long as the thread
     bool child = (style & WS_CHILD) != 0;
     if (child && !parent) {
         SetLastError(ERROR_TLW_WITH_WSCHILD);
