@@ -68,11 +68,16 @@ void ModemPage::initialise() {
     DWORD pppSize = sizeof savedPpp;
     DWORD savedBaud = state.baudRate;
     DWORD baudSize = sizeof savedBaud;
-    if (installer().GetSavedValues(state.comPort, &portSize, &savedType, &savedPpp, &pppSize, &savedBaud, &baudSize))
-        state.savedValuesFound = true;
+    bool read = installer().GetSavedValues(state.comPort, &portSize, &savedType, &savedPpp, &pppSize, &savedBaud,
+                                           &baudSize);
     // A saved port too long for the field is no port (it would name another one if cut).
     if (!std::memchr(state.comPort, '\0', sizeof state.comPort)) state.comPort[0] = '\0';
-    state.modemType = savedType;
+    // The administrator check at start-up creates the settings key, so the key alone does not
+    // mean an earlier run: only a recorded port does (the installation writes it with the model).
+    if (read && state.comPort[0] != '\0') {
+        state.savedValuesFound = true;
+        state.modemType = savedType;
+    }
     state.baudRate = savedBaud;
     if (savedPpp == 1) state.usePpp = true;
     state.restartPending = installer().IsRestart();

@@ -20,6 +20,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     static zz::PageManager* pages = new zz::PageManager();
     zz::WizardState& state = zz::wizard();
     state.hInstance = instance;
+    // The pages post themselves their deferred set-up while they are created, before the message
+    // loop runs: make sure this thread has its message queue from the start.
+    MSG peeked;
+    PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE);
     int result = 0;
     if ((previous || zz::registerWindowClass(instance)) && zz::initInstance(instance, show, nullptr, *pages))
         result = zz::runMessageLoop(instance, *pages);
