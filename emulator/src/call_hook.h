@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "clock.h"
+
 namespace modemsim {
 
 struct CallInfo {
@@ -16,8 +18,8 @@ struct CallInfo {
 class CallHook {
 public:
     virtual ~CallHook() = default;
-    virtual void connected(const CallInfo& call) = 0;
-    virtual void hungUp(const CallInfo& call) = 0;
+    virtual void connected(const CallInfo& call, Millis now) = 0;
+    virtual void hungUp(const CallInfo& call, Millis now) = 0;
 };
 
 }  // namespace modemsim

@@ -9,14 +9,17 @@
 #include <memory>
 
 #include "client_watch.h"
+#include "endpoint_file.h"
 #include "modem.h"
 #include "options.h"
 #include "port_link.h"
 #include "pty_port.h"
 #include "root_config.h"
 #include "server_loop.h"
+#include "status_service.h"
 #include "state_file.h"
 #include "transcript.h"
+#include "udp_transport.h"
 
 namespace {
 
@@ -108,6 +111,15 @@ int main(int argc, char** argv) {
     modem.setStore(&store);
     modem.setTranscript(transcript.get());
 
+    // The link side: answers on UDP while a CDPD call is up. A notice left by an earlier run
+    // for this port is stale: this modem is the one on the port now.
+    UdpTransport transport;
+    EndpointFile endpoint(root, options.portNumber);
+    endpoint.withdraw();
+    StatusService service(modem, config.scenario, config.timeScale, transport, endpoint);
+    service.setTranscript(transcript.get());
+    modem.setCallHook(&service);
+
     std::string linkName = "com" + std::to_string(options.portNumber);
     PortLink link;
     if (!link.create(dosdevices + "/" + linkName, port->slavePath(), error)) return fail(error);
@@ -116,7 +128,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (transcript) transcript->note(clock.now(), "ready " + options.port + " " + port->slavePath());
 
-    runServer(modem, *port, watch, gStopPipe[0], clock);
+    runServer(modem, *port, watch, LinkSide{service, transport}, gStopPipe[0], clock);
+    service.shutDown(clock.now());
     if (transcript) transcript->note(clock.now(), "stopped");
     return 0;
 }

@@ -21,10 +21,13 @@ struct ModelInfo {
     std::string_view factoryEsn;  // ESN line of a new modem
     std::string_view factoryEid;  // 15-character equipment identifier of a new modem
     int factoryMode;              // register 46 of a new modem
+    bool pcCard;                  // a PC card (it reports the card flags on the link)
 };
 
 // Text that follows the model line in the "ATI3" answer.
 inline constexpr std::string_view kFirmwareText = "Firmware 4.21";
+// The same version as the link's version message begins it.
+inline constexpr std::string_view kFirmwareVersion = "4.21";
 
 // Speeds every model accepts by default (automatic speed detection).
 std::vector<int> defaultSpeeds(const ModelInfo& model);

@@ -240,7 +240,7 @@ void Modem::finishDial(Millis now) {
     session_.callUp = true;
     escape_.start(now);
     note(now, "connected");
-    if (hook_) hook_->connected(call_);
+    if (hook_) hook_->connected(call_, now);
 }
 
 void Modem::endCall(Millis now, std::string_view why) {
@@ -252,7 +252,7 @@ void Modem::endCall(Millis now, std::string_view why) {
         session_.callUp = false;
         if (state_ == LineState::Online) state_ = LineState::Command;
         note(now, why);
-        if (hook_) hook_->hungUp(call_);
+        if (hook_) hook_->hungUp(call_, now);
     }
 }
 
@@ -311,6 +311,20 @@ void Modem::portClosed(Millis now) {
     session_.echo = settings_.profileEcho;
     session_.verbose = settings_.profileVerbose;
     session_.quiet = settings_.profileQuiet;
+}
+
+void Modem::changeSettings(const std::function<void(ModemSettings&)>& change, Millis now) {
+    const ModemSettings before = settings_;
+    change(settings_);
+    radio_.setCscActive(settings_.reg46 == kModeCsc, now);
+    saveIfChanged(before);
+}
+
+void Modem::dropCall(Millis now, std::string_view why) {
+    if (!session_.callUp) return;
+    endCall(now, why);
+    state_ = LineState::Command;
+    emit(formatResult("NO CARRIER", session_), call_.rate, Millis{0}, now);
 }
 
 void Modem::saveIfChanged(const ModemSettings& before) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,12 @@ public:
     void portClosed(Millis now);
 
     const ModemSettings& settings() const { return settings_; }
+    const ModelInfo& model() const { return *config_.model; }
+    // Changes the stored settings from outside the command line (the link's sets): saved when
+    // they changed, the CSC radio following register 46.
+    void changeSettings(const std::function<void(ModemSettings&)>& change, Millis now);
+    // Ends a connected call from the network's side: NO CARRIER, back to command mode.
+    void dropCall(Millis now, std::string_view why);
     const Session& session() const { return session_; }
     LineState lineState() const { return state_; }
     std::vector<int> acceptedSpeeds() const;

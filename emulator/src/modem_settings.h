@@ -35,6 +35,19 @@ struct ModemSettings {
     int reg178 = 1;                    // active NAM 1..2
     int reg215 = 0;                    // delayed power-off, minutes 0..240
     std::vector<int> spni;             // SPNI restriction list, empty when none
+    // Settings of the link's status protocol.
+    bool autoRegistration = true;      // register by itself once a CDPD channel is acquired
+    int sleepSeconds = 0;              // CDPD sleep time-out in seconds; 0: never sleeps
+    // The power configuration's other bytes (0-1 and 4-9) as last written; not zero from the
+    // factory, so that a tool that does not write them back as it read them is seen.
+    std::array<uint8_t, 8> powerKept{0x01, 0x00, 0x1e, 0x00, 0x05, 0x00, 0x00, 0x00};
+    int remotePort = 1200;             // UDP port of remote modem configuration
+    int remoteMode = 0;                // 0 read only, 1 read / write, 2 disabled
+    int acqSpniMode = 2;               // SPNI-list mode byte of the acquisition preference
+    int acqKept = 1;                   // its last byte, as written
+    int resets = 0;                    // device counters
+    int shutdowns = 0;
+    int errors = 0;
     bool profileEcho = true;           // stored profile (&W), restored when the port closes
     bool profileVerbose = true;
     bool profileQuiet = false;

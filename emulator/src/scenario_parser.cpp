@@ -6,8 +6,8 @@
 //   guard 1000                         escape guard time
 //   dial delay [wireline|cdpd|csc] 3000
 //   dial result "NO CARRIER"
-//   radio channel-after 1000 | service-after 3000 | service-after never
-//   radio rssi -85 | channel 333 | service 1
+//   radio ...                          radio settings (scenario_radio.cpp)
+//   udp ...                            the link's departures (scenario_link.cpp)
 //   PATTERN -> ACTION...               command rule
 //
 // Rule actions, in any order: error | silent | ok | reply "TEXT" [pause MS "TEXT"]...
@@ -18,108 +18,13 @@
 #include <sstream>
 
 #include "scenario.h"
-#include "text_escape.h"
+#include "scenario_sections.h"
+#include "scenario_statement.h"
 #include "text_util.h"
 
 namespace modemsim {
 
 namespace {
-
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
-
-// Splits a statement into words and quoted strings; '#' outside quotes ends it.
-bool tokenize(std::string_view text, std::vector<Token>& tokens, std::string& error) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-        } else if (c == '#') {
-            break;
-        } else if (c == '"') {
-            size_t end = i + 1;
-            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
-            if (end >= text.size()) {
-                error = "quoted text is not closed";
-                return false;
-            }
-            const auto bytes = unescapeText(text.substr(i + 1, end - i - 1), error);
-            if (!bytes) return false;
-            tokens.push_back({*bytes, true});
-            i = end + 1;
-        } else {
-            size_t end = i;
-            while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' &&
-                   text[end] != '#' && text[end] != '"')
-                ++end;
-            tokens.push_back({std::string(text.substr(i, end - i)), false});
-            i = end;
-        }
-    }
-    return true;
-}
-
-std::optional<Millis> parseDuration(std::string_view text) {
-    int64_t factor = 1;
-    if (text.size() > 2 && text.substr(text.size() - 2) == "ms") {
-        text.remove_suffix(2);
-    } else if (text.size() > 1 && text.back() == 's') {
-        text.remove_suffix(1);
-        factor = 1000;
-    }
-    const auto value = parseInteger(text, 0, 24LL * 3600 * 1000);
-    if (!value) return std::nullopt;
-    return Millis{*value * factor};
-}
-
-class StatementParser {
-public:
-    StatementParser(const std::vector<Token>& tokens, std::string& error) : tokens_(tokens), error_(error) {}
-
-    bool atEnd() const { return pos_ >= tokens_.size(); }
-    bool peekWord(std::string_view word) const {
-        return !atEnd() && !tokens_[pos_].quoted && tokens_[pos_].text == word;
-    }
-    bool word(std::string& out, const char* what) {
-        if (atEnd() || tokens_[pos_].quoted) return fail(std::string("expected ") + what);
-        out = tokens_[pos_++].text;
-        return true;
-    }
-    bool quoted(std::string& out, const char* what) {
-        if (atEnd() || !tokens_[pos_].quoted) return fail(std::string("expected quoted ") + what);
-        out = tokens_[pos_++].text;
-        return true;
-    }
-    bool duration(Millis& out) {
-        std::string text;
-        if (!word(text, "a duration")) return false;
-        const auto value = parseDuration(text);
-        if (!value) return fail("invalid duration \"" + text + "\"");
-        out = *value;
-        return true;
-    }
-    bool integer(int64_t& out, int64_t min, int64_t max, const char* what) {
-        std::string text;
-        if (!word(text, what)) return false;
-        const auto value = parseInteger(text, min, max);
-        if (!value) return fail("invalid " + std::string(what) + " \"" + text + "\"");
-        out = *value;
-        return true;
-    }
-    bool end() { return atEnd() || fail("unexpected \"" + tokens_[pos_].text + "\""); }
-    bool fail(const std::string& message) {
-        error_ = message;
-        return false;
-    }
-
-private:
-    const std::vector<Token>& tokens_;
-    std::string& error_;
-    size_t pos_ = 0;
-};
 
 bool setOutcome(CommandRule& rule, RuleOutcome outcome, StatementParser& p) {
     if (rule.outcome != RuleOutcome::Normal) return p.fail("a rule has one of error, silent, ok, reply");
@@ -205,39 +110,10 @@ bool parseDial(Scenario& scenario, StatementParser& p) {
     return p.end();
 }
 
-bool parseRadio(Scenario& scenario, StatementParser& p) {
-    std::string what;
-    if (!p.word(what, "a radio setting")) return false;
-    RadioBehaviour& radio = scenario.radio;
-    int64_t value = 0;
-    if (what == "channel-after") {
-        if (!p.duration(radio.channelAfter)) return false;
-    } else if (what == "service-after") {
-        if (p.peekWord("never")) {
-            std::string skip;
-            p.word(skip, "never");
-            radio.serviceAfter.reset();
-        } else {
-            Millis after{0};
-            if (!p.duration(after)) return false;
-            radio.serviceAfter = after;
-        }
-    } else if (what == "rssi") {
-        if (!p.integer(value, -150, 0, "RSSI")) return false;
-        radio.rssi = static_cast<int>(value);
-    } else if (what == "channel") {
-        if (!p.integer(value, 0, 1023, "channel")) return false;
-        radio.channel = static_cast<int>(value);
-    } else if (what == "service") {
-        if (!p.integer(value, 0, 255, "service indicator")) return false;
-        radio.service = static_cast<int>(value);
-    } else {
-        return p.fail("unknown radio setting \"" + what + "\"");
-    }
-    return p.end();
-}
-
 bool parseStatement(std::string_view line, Scenario& scenario, int lineNumber, std::string& error) {
+    // Link statements first: their rules have arrows too, and no command line starts with "udp".
+    if (line.substr(0, 4) == "udp " || line.substr(0, 4) == "udp\t" || line == "udp")
+        return parseLinkStatement(line, lineNumber, scenario, error);
     const size_t arrow = line.find("->");
     if (arrow != std::string_view::npos) {
         CommandRule rule;
@@ -282,7 +158,7 @@ bool parseStatement(std::string_view line, Scenario& scenario, int lineNumber, s
         return p.end();
     }
     if (keyword == "dial") return parseDial(scenario, p);
-    if (keyword == "radio") return parseRadio(scenario, p);
+    if (keyword == "radio") return parseRadioStatement(scenario, p);
     return p.fail("unknown statement \"" + keyword + "\" (a rule needs \"->\")");
 }
 

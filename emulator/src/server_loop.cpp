@@ -78,18 +78,26 @@ bool readChunk(Modem& modem, PtyPort& port, const SteadyClock& clock) {
     }
 }
 
+// Every datagram waiting on the link's socket.
+void readDatagrams(LinkSide& link, const SteadyClock& clock) {
+    while (auto datagram = link.transport.receive()) link.service.receive(datagram->bytes, datagram->from, clock.now());
+}
+
 }  // namespace
 
-void runServer(Modem& modem, PtyPort& port, ClientWatch& watch, int stopFd, const SteadyClock& clock) {
+void runServer(Modem& modem, PtyPort& port, ClientWatch& watch, LinkSide link, int stopFd, const SteadyClock& clock) {
     for (;;) {
         Millis wait = kIdleWake;
-        if (const auto deadline = modem.nextDeadline()) wait = std::clamp(*deadline - clock.now(), Millis{0}, kIdleWake);
-        pollfd fds[3] = {
+        for (const auto deadline : {modem.nextDeadline(), link.service.nextDeadline()}) {
+            if (deadline) wait = std::clamp(*deadline - clock.now(), Millis{0}, wait);
+        }
+        pollfd fds[4] = {
             {stopFd, POLLIN, 0},
             {port.masterFd(), static_cast<short>(POLLIN | (port.hasPending() ? POLLOUT : 0)), 0},
-            {watch.fd(), POLLIN, 0},  // a negative fd is skipped by poll
+            {watch.fd(), POLLIN, 0},           // a negative fd is skipped by poll
+            {link.transport.fd(), POLLIN, 0},  // closed (-1) while no CDPD call is up
         };
-        const int ready = ::poll(fds, 3, static_cast<int>(wait.count()));
+        const int ready = ::poll(fds, 4, static_cast<int>(wait.count()));
         if (ready < 0 && errno != EINTR) return;
         if (fds[0].revents) return;
         // Open and close events first: data that follows a reopen belongs to the new client.
@@ -97,7 +105,9 @@ void runServer(Modem& modem, PtyPort& port, ClientWatch& watch, int stopFd, cons
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             if (!readChunk(modem, port, clock)) ::usleep(50'000);
         }
+        if (fds[3].revents & POLLIN) readDatagrams(link, clock);
         modem.advance(clock.now());
+        link.service.advance(clock.now());
         port.flushPending();
     }
 }

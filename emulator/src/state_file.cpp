@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -47,9 +48,63 @@ bool parseFlag(std::string_view value, bool& field) {
     return true;
 }
 
+// Whole-number keys: name, range, field.
+struct NumberKey {
+    std::string_view name;
+    int64_t min, max;
+    int ModemSettings::*field;
+};
+
+constexpr NumberKey kNumberKeys[] = {
+    {"reg45", 3, 4, &ModemSettings::reg45},
+    {"reg174", 1, 4, &ModemSettings::reg174},
+    {"reg176", 1, 4, &ModemSettings::reg176},
+    {"reg178", 1, 2, &ModemSettings::reg178},
+    {"reg215", 0, 240, &ModemSettings::reg215},
+    {"power.sleep", 0, 65535, &ModemSettings::sleepSeconds},
+    {"remote.port", 0, 65535, &ModemSettings::remotePort},
+    {"remote.mode", 0, 2, &ModemSettings::remoteMode},
+    {"acq.spni_mode", 0, 255, &ModemSettings::acqSpniMode},
+    {"acq.kept", 0, 255, &ModemSettings::acqKept},
+    {"counters.resets", 0, 255, &ModemSettings::resets},
+    {"counters.shutdowns", 0, 255, &ModemSettings::shutdowns},
+    {"counters.errors", 0, 255, &ModemSettings::errors},
+};
+
+std::string hexBytes(const std::array<uint8_t, 8>& bytes) {
+    std::string text;
+    char piece[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(piece, sizeof piece, "%02x", bytes[i]);
+        if (i > 0) text += ' ';
+        text += piece;
+    }
+    return text;
+}
+
+// Eight bytes as two hex digits each, separated by blanks.
+bool parseHexBytes(std::string_view value, std::array<uint8_t, 8>& bytes) {
+    std::vector<std::string_view> pieces;
+    for (const std::string_view piece : split(value, ' ')) {
+        if (!piece.empty()) pieces.push_back(piece);
+    }
+    if (pieces.size() != bytes.size()) return false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned byte = 0;
+        const char* end = pieces[i].data() + pieces[i].size();
+        const auto [stop, ec] = std::from_chars(pieces[i].data(), end, byte, 16);
+        if (pieces[i].size() != 2 || ec != std::errc() || stop != end) return false;
+        bytes[i] = static_cast<uint8_t>(byte);
+    }
+    return true;
+}
+
 // Applies one key; false when the key is unknown or the value invalid.
 bool applyKey(std::string_view key, std::string_view value, ModemSettings& s, std::string& why) {
     why = "invalid value";
+    for (const NumberKey& k : kNumberKeys) {
+        if (key == k.name) return parseInto(value, k.min, k.max, s.*k.field);
+    }
     if (key == "model") {
         s.model = std::string(value);
         return true;
@@ -78,13 +133,8 @@ bool applyKey(std::string_view key, std::string_view value, ModemSettings& s, st
             return true;
         }
     }
-    if (key == "reg45") return parseInto(value, 3, 4, s.reg45);
     if (key == "reg46") return parseInto(value, 1, 7, s.reg46) && (s.reg46 == 1 || s.reg46 == 4 || s.reg46 == 7);
-    if (key == "reg174") return parseInto(value, 1, 4, s.reg174);
     if (key == "reg175") return parseInto(value, INT32_MIN, UINT32_MAX, s.reg175);
-    if (key == "reg176") return parseInto(value, 1, 4, s.reg176);
-    if (key == "reg178") return parseInto(value, 1, 2, s.reg178);
-    if (key == "reg215") return parseInto(value, 0, 240, s.reg215);
     if (key == "spni") {
         s.spni.clear();
         if (value.empty()) return true;
@@ -98,6 +148,8 @@ bool applyKey(std::string_view key, std::string_view value, ModemSettings& s, st
     if (key == "profile.echo") return parseFlag(value, s.profileEcho);
     if (key == "profile.verbose") return parseFlag(value, s.profileVerbose);
     if (key == "profile.quiet") return parseFlag(value, s.profileQuiet);
+    if (key == "auto_registration") return parseFlag(value, s.autoRegistration);
+    if (key == "power.kept") return parseHexBytes(value, s.powerKept);
     why = "unknown key";
     return false;
 }
@@ -127,6 +179,11 @@ std::string formatSettings(const ModemSettings& s) {
     out << "profile.echo = " << (s.profileEcho ? 1 : 0) << "\n";
     out << "profile.verbose = " << (s.profileVerbose ? 1 : 0) << "\n";
     out << "profile.quiet = " << (s.profileQuiet ? 1 : 0) << "\n";
+    out << "auto_registration = " << (s.autoRegistration ? 1 : 0) << "\n";
+    for (const NumberKey& k : kNumberKeys) {
+        if (k.name.substr(0, 3) != "reg") out << k.name << " = " << s.*k.field << "\n";
+    }
+    out << "power.kept = " << hexBytes(s.powerKept) << "\n";
     return out.str();
 }
 

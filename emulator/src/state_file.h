@@ -7,6 +7,12 @@
 //   reg45 reg46 reg174 reg175 reg176 reg178 reg215
 //   spni                        comma-separated SPNI numbers, empty when there is no list
 //   profile.echo profile.verbose profile.quiet   stored command profile, 0 or 1
+//   auto_registration           0 or 1
+//   power.sleep                 CDPD sleep time-out in seconds (0: never)
+//   power.kept                  the power configuration's other 8 bytes, hex ("01 00 00 ...")
+//   remote.port remote.mode     remote modem configuration: UDP port, mode 0..2
+//   acq.spni_mode acq.kept      bytes 1 and 2 of the acquisition preference
+//   counters.resets counters.shutdowns counters.errors   device counters 0..255
 // A key that is missing keeps the model's factory value. A line that is not "key = value", an
 // unknown key or a value out of range makes the whole file invalid: it is reported, never
 // silently replaced.

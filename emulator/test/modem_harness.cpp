@@ -16,11 +16,11 @@ bool RecordingTranscript::has(std::string_view line) const {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-void RecordingHook::connected(const CallInfo& call) {
+void RecordingHook::connected(const CallInfo& call, Millis) {
     events.push_back("connected " + call.number + " " + std::to_string(call.mode) + " " + std::to_string(call.rate));
 }
 
-void RecordingHook::hungUp(const CallInfo& call) { events.push_back("hung up " + call.number); }
+void RecordingHook::hungUp(const CallInfo& call, Millis) { events.push_back("hung up " + call.number); }
 
 Scenario scenarioFrom(const std::string& text) {
     Scenario scenario;

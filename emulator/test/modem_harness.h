@@ -39,8 +39,8 @@ public:
 class RecordingHook : public CallHook {
 public:
     std::vector<std::string> events;  // "connected NUMBER MODE RATE" or "hung up NUMBER"
-    void connected(const CallInfo& call) override;
-    void hungUp(const CallInfo& call) override;
+    void connected(const CallInfo& call, Millis now) override;
+    void hungUp(const CallInfo& call, Millis now) override;
 };
 
 // How to build the modem under test: HarnessSetup().model("RV60").echo(true).
