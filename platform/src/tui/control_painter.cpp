@@ -357,7 +357,7 @@ void paintComboBox(Canvas& canvas, const Placed& p, const PaintContext& c) {
     CellRect r{p.cells.x, p.cells.y, p.cells.w, 1};
     canvas.fill(r, L' ', style);
     Style textStyle = hasFocus(n, c) ? c.theme.focused(style) : style;
-    int textWidth = std::max(1, r.w - 2);
+    int textWidth = std::max(1, r.w - 1);
     canvas.fill(CellRect{r.x, r.y, textWidth, 1}, L' ', textStyle);
     canvas.text(r.x, r.y, widen(n.text), textStyle, textWidth);
     Style arrow = style;

@@ -213,10 +213,38 @@ void InputRouter::popupClosed(HMENU menu) {
 
 // ---- keys ------------------------------------------------------------------------------------
 
+// The dialog a keyboard user is in when nothing visible has the focus: the active window when it
+// is a dialog, else its topmost visible dialog child.
+HWND dialogOf(HWND active) {
+    if (!active) return nullptr;
+    if (isClass(active, "#32770")) return active;
+    for (HWND child = GetWindow(active, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && isClass(child, "#32770")) return child;
+    return nullptr;
+}
+
 void InputRouter::handleKey(const KeyInput& key) {
     if (menuKey(key) || dropDownKey(key)) return;
     HWND focus = GetFocus();
     HWND active = GetActiveWindow();
+    // No visible window has the focus (it was on a window that was hidden): the keyboard would
+    // go nowhere a person can see. The first key puts the focus on the dialog's first control,
+    // as a click into it would; a Tab does only that.
+    if ((!focus || !IsWindowVisible(focus)) && key.vk != VK_F10 && !(key.modifiers & kControl)) {
+        if (HWND dialog = dialogOf(active); dialog && reachable(dialog)) {
+            bool back = key.vk == VK_TAB && (key.modifiers & kShift);
+            HWND first = zv::win::runOnWindowThread(dialog, [dialog, back]() -> LRESULT {
+                HWND next = GetNextDlgTabItem(dialog, nullptr, back);
+                if (next) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+                return reinterpret_cast<LRESULT>(next);
+            }) ? GetFocus() : nullptr;
+            if (first) {
+                settle(dialog);
+                if (key.vk == VK_TAB) return;
+                focus = first;
+            }
+        }
+    }
     HWND target = focus ? focus : active;
     if (!target) return;
     HMENU bar = active ? GetMenu(active) : nullptr;
