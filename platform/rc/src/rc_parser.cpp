@@ -54,7 +54,11 @@ private:
         if (!acceptPunct(",")) fail("a comma is missing");
     }
     bool isBegin() const { return isWord("BEGIN") || isPunct("{"); }
-    bool isEnd() const { return isWord("END") || isPunct("}"); }
+    // True at END; a script that stops before it is an error.
+    bool isEnd() const {
+        if (peek().kind == TokenKind::End) fail("END is missing");
+        return isWord("END") || isPunct("}");
+    }
     void expectBegin() {
         if (!isBegin()) fail("BEGIN is missing");
         next();
@@ -204,13 +208,14 @@ private:
         optionalStatements();
         expectBegin();
         while (!isEnd()) {
+            std::string where = peek().where;
             unsigned id = static_cast<unsigned>(expression());
             acceptPunct(",");
             std::string text = expectString();
             // Adjacent strings continue the text.
             while (peek().kind == TokenKind::String) text += next().text;
             for (const auto& s : script_.strings)
-                if (s.id == id) fail("string " + std::to_string(id) + " is defined twice");
+                if (s.id == id) throw SourceError{where + ": string " + std::to_string(id) + " is defined twice"};
             script_.strings.push_back({id, text});
         }
         expectEnd();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "zv/atomic_file.h"
+#include "zv/program_windows.h"
 #include "zv/programs.h"
 #include "zv/root.h"
 
@@ -101,6 +102,12 @@ bool restartInProgress() {
 
 bool processAlive(pid_t pid) { return !startTimeOf(pid).empty(); }
 
-bool askProgramToClose(pid_t pid) { return ::kill(pid, SIGTERM) == 0; }
+bool askProgramToClose(pid_t pid) {
+    if (::kill(pid, 0) != 0) return false;  // already gone
+    // A program with windows is asked through them, as a session end asks it; one without is
+    // sent SIGTERM.
+    if (closeProgramWindows(pid)) return true;
+    return ::kill(pid, SIGTERM) == 0;
+}
 
 }  // namespace zv

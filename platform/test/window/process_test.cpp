@@ -17,6 +17,7 @@
 #include "ipc.h"
 #include "temp_root.h"
 #include "win32.h"
+#include "zv/programs.h"
 #include "zv/ui_automation.h"
 
 extern char** environ;
@@ -176,6 +177,18 @@ TEST_F(ProcessTest, ZvuiDrivesAHeadlessWizardThroughTwoPagesAndAMessageBox) {
     EXPECT_EQ(finish(wizard), 0);
     EXPECT_EQ(zvui("msgbox").second, "[]\n");
     EXPECT_EQ(zvui("tree " + w).first, 1);
+}
+
+TEST_F(ProcessTest, AProgramIsAskedToCloseThroughItsWindows) {
+    pid_t first = start({app(), "first", "Session"});
+    ASSERT_TRUE(waitForWindow("ZvTestApp", "Session"));
+    EXPECT_TRUE(zv::askProgramToClose(first));
+    EXPECT_EQ(finish(first), 3);  // it ended its own loop: WM_CLOSE, not a signal
+    EXPECT_FALSE(zv::askProgramToClose(first));
+    // A program without windows gets SIGTERM.
+    pid_t sleeper = start({"/bin/sleep", "30"});
+    EXPECT_TRUE(zv::askProgramToClose(sleeper));
+    EXPECT_EQ(finish(sleeper), 128 + SIGTERM);
 }
 
 TEST_F(ProcessTest, ZvuiExplainsItsUse) {
