@@ -22,7 +22,7 @@ protected:
     }
 
     std::unique_ptr<TmuxSession> start(const std::filesystem::path& program, const std::vector<std::string>& extraEnvironment = {}) {
-        std::vector<std::string> environment{"ZAVERAV_ROOT=" + root.dir().string(), "TERM=xterm-256color"};
+        std::vector<std::string> environment{"ZAVERAV_ROOT=" + root.dir().string()};
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         auto session = std::make_unique<TmuxSession>(std::vector<std::string>{program.string()}, environment);
         EXPECT_TRUE(session->started());
@@ -125,6 +125,35 @@ TEST_F(TerminalTest, MenuBarOpensWithAltAndChoosesAnItem) {
     s->sendKeys({"Down", "Enter"});
     ASSERT_TRUE(s->waitForText("status: refreshed", kDeadlineMs, &screen)) << screen;
     EXPECT_EQ(screen.find("Status line"), std::string::npos) << "the menu stayed open\n" << screen;
+}
+
+TEST_F(TerminalTest, MouseClicksButtonsListEntriesTabsAndTrayIcons) {
+    auto s = start(sampler());
+    std::string screen;
+    ASSERT_TRUE(s->waitForText("status: ready", kDeadlineMs, &screen));
+    auto clickOn = [&](const std::string& text, bool right = false) {
+        std::string now = s->capture();
+        int x = 0, y = 0;
+        ASSERT_TRUE(findOnScreen(now, text, x, y)) << text << "\n" << now;
+        s->click(x + 1, y, right);
+    };
+    clickOn("Fill");
+    ASSERT_TRUE(s->waitForText("status: filled: 50%", kDeadlineMs, &screen)) << screen;
+    clickOn("Entry 3");
+    ASSERT_TRUE(s->waitForText("status: entry: Entry 3", kDeadlineMs, &screen)) << screen;
+    clickOn("Advanced");
+    ASSERT_TRUE(s->waitForText("status: tab: Advanced", kDeadlineMs, &screen)) << screen;
+    // A drop-down list opens on a click, and a click on an entry chooses it.
+    clickOn("KT40");
+    ASSERT_TRUE(s->waitForText("│RV70", kDeadlineMs, &screen)) << screen;
+    clickOn("│RV70");
+    ASSERT_TRUE(s->waitForText("status: model: RV70", kDeadlineMs, &screen)) << screen;
+    // The tray icon: a right click opens the program's popup menu, whose item is then clicked.
+    clickOn("Sampler is running", true);
+    ASSERT_TRUE(s->waitForText("Show status", kDeadlineMs, &screen)) << screen;
+    clickOn("Show status");
+    ASSERT_TRUE(s->waitForText("status: tray menu: show", kDeadlineMs, &screen)) << screen;
+    EXPECT_EQ(screen.find("Show status"), std::string::npos) << "the menu stayed open\n" << screen;
 }
 
 TEST_F(TerminalTest, WithoutATerminalTheFrontEndRefusesAndPointsToHeadless) {

@@ -57,6 +57,18 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys, bool literal) {
     tmux(args);
 }
 
+void TmuxSession::click(int x, int y, bool right) {
+    auto report = [&](int button) {
+        std::string sequence = "\033[M";
+        sequence += static_cast<char>(32 + button);
+        sequence += static_cast<char>(33 + x);
+        sequence += static_cast<char>(33 + y);
+        return sequence;
+    };
+    sendKeys({report(right ? 2 : 0)}, true);
+    sendKeys({report(3)}, true);
+}
+
 std::string TmuxSession::capture() const { return tmux({"capture-pane", "-p", "-t", "0"}).front(); }
 
 bool TmuxSession::waitFor(const std::function<bool(const std::string&)>& condition, int timeoutMs, std::string* screen) const {
@@ -87,6 +99,22 @@ std::vector<std::string> screenLines(const std::string& screen) {
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
+}
+
+bool findOnScreen(const std::string& screen, const std::string& text, int& x, int& y) {
+    auto lines = screenLines(screen);
+    for (size_t row = 0; row < lines.size(); ++row) {
+        size_t at = lines[row].find(text);
+        if (at == std::string::npos) continue;
+        // Columns count characters, not the bytes of their UTF-8 form.
+        int column = 0;
+        for (size_t i = 0; i < at; ++i)
+            if ((static_cast<unsigned char>(lines[row][i]) & 0xC0) != 0x80) ++column;
+        x = column;
+        y = static_cast<int>(row);
+        return true;
+    }
+    return false;
 }
 
 int countOf(const std::string& text, const std::string& what) {

@@ -22,6 +22,9 @@ public:
     bool started() const { return started_; }
     // Keys in tmux's names ("Tab", "F4", "Enter", "M-m", "C-e") or literal text with `literal`.
     void sendKeys(const std::vector<std::string>& keys, bool literal = false);
+    // A mouse click on a cell (0-based), as the terminal reports it in its X10 form (what
+    // ncurses asks tmux for): press and release of the left (or right) button.
+    void click(int x, int y, bool right = false);
     // The screen as text, one line per row (trailing blanks dropped).
     std::string capture() const;
     // Waits until the screen satisfies `condition` (or `timeoutMs` passes); returns the last
@@ -41,6 +44,8 @@ private:
 
 // The lines of a screen.
 std::vector<std::string> screenLines(const std::string& screen);
+// Where `text` first shows on a screen (column in characters, row); false when it does not.
+bool findOnScreen(const std::string& screen, const std::string& text, int& x, int& y);
 // How often `what` occurs in `text`.
 int countOf(const std::string& text, const std::string& what);
 
