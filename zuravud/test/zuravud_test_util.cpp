@@ -13,7 +13,7 @@ namespace zvtest {
 
 std::filesystem::path dataDir() {
     const char* source = std::getenv("ZV_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "data";
+    return std::filesystem::path(source ? source : ZV_SOURCE_ROOT) / "data";
 }
 
 std::filesystem::path hostPath(const std::string& windowsPath) {
