@@ -218,6 +218,18 @@ ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const U
         placement.origin = POINT{w.rect.left, w.rect.top};
         placement.cells = placeWindow(w, canvas.width(), layout.desktopRows);
         placement.originCell = POINT{placement.cells.x, placement.cells.y};
+        // A window larger than the terminal is moved so that its focus stays in view.
+        bool tooLarge = placement.cells.w > canvas.width() || placement.cells.h > layout.desktopRows;
+        const WindowNode* focus = findNode(snapshot, snapshot.focus);
+        if (tooLarge && focus && topLevelOf(snapshot, focus->handle) == &w) {
+            CellRect f = descendantCells(focus->rect, placement.origin, placement.originCell, true);
+            // (the last row keeps a note that the terminal is too small)
+            int dx = std::min(0, canvas.width() - f.right()), dy = std::min(0, layout.desktopRows - 1 - f.bottom());
+            placement.cells.x += dx;
+            placement.cells.y += dy;
+            placement.originCell = POINT{placement.cells.x, placement.cells.y};
+        }
+        if (tooLarge) layout.tooSmall = true;
         const CellRect& cells = placement.cells;
         if (floats(w)) canvas.box(CellRect{cells.x - 1, cells.y - 1, cells.w + 2, cells.h + 2}, theme(Role::Face));
         canvas.fill(cells, L' ', theme(Role::Face));
@@ -246,6 +258,11 @@ ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const U
     }
     paintMenus(canvas, ui, layout, theme);
     if (!snapshot.tray.empty()) paintNotificationLine(canvas, snapshot, layout, theme);
+    if (layout.tooSmall) {
+        std::wstring note = L" The terminal is smaller than the window: enlarge it. ";
+        int x = std::max(0, (canvas.width() - static_cast<int>(note.size())) / 2);
+        canvas.text(x, canvas.height() - 1, note, theme(Role::CaptionActive));
+    }
     return layout;
 }
 

@@ -28,6 +28,7 @@ struct ScreenLayout {
     int desktopRows = 0;   // rows above the notification line
     std::vector<CellRect> openMenus;  // boxes of the open menus, outermost first
     std::vector<CellRect> trayIcons;
+    bool tooSmall = false;  // a window does not fit the terminal
 
     const Placement* find(HWND window) const;
 };
