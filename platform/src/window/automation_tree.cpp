@@ -139,6 +139,7 @@ IpcReply automationList() {
 
 IpcReply automationTree(HWND window, bool all) {
     HWND focus = GetFocus();
+    auto popups = openPopups();  // before the state lock: the popup list is never read under it
     std::ostringstream o;
     StateLock lock(stateMutex());
     auto w = findWindowLocked(window);
@@ -148,7 +149,6 @@ IpcReply automationTree(HWND window, bool all) {
         return r;
     }
     windowJson(*w, all, focus, o, 0);
-    auto popups = openPopups();
     for (const auto& p : popups)
         if (p.owner == window || isDescendantLocked(window, p.owner)) o.seekp(-1, std::ios_base::end), o << ", \"popupMenu\": " << menuJson(p.menu) << "}";
     return ok(o.str());

@@ -46,10 +46,18 @@ std::vector<OpenPopup> openPopups() {
 
 bool choosePopupCommand(HWND owner, UINT command) {
     std::shared_ptr<Tracking> target;
+    std::vector<std::shared_ptr<Tracking>> candidates;
     {
         std::lock_guard lock(mutex());
-        for (auto& t : open()) {
-            if (owner && t->owner != owner && !IsChild(owner, t->owner) && !IsChild(t->owner, owner)) continue;
+        candidates = open();
+    }
+    // The window relations are looked at without the popup lock (the state lock comes first).
+    std::erase_if(candidates, [owner](const std::shared_ptr<Tracking>& t) {
+        return owner && t->owner != owner && !IsChild(owner, t->owner) && !IsChild(t->owner, owner);
+    });
+    {
+        std::lock_guard lock(mutex());
+        for (auto& t : candidates) {
             auto flags = findMenuCommand(t->menu, command);
             if (!flags || (*flags & (MF_GRAYED | MF_DISABLED))) continue;
             t->choice = command;

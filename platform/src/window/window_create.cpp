@@ -21,8 +21,15 @@ POINT defaultPosition() {
 }
 
 void sendParentNotify(const Window& child, UINT event) {
-    if (!child.parent || (child.exStyle & WS_EX_NOPARENTNOTIFY)) return;
-    SendMessageA(child.parent, WM_PARENTNOTIFY, MAKEWPARAM(event, child.id), reinterpret_cast<LPARAM>(child.handle));
+    HWND parent;
+    UINT_PTR id;
+    {
+        StateLock lock(stateMutex());
+        if (!child.parent || (child.exStyle & WS_EX_NOPARENTNOTIFY)) return;
+        parent = child.parent;
+        id = child.id;
+    }
+    SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(event, id), reinterpret_cast<LPARAM>(child.handle));
 }
 
 void collectPreOrder(HWND window, std::vector<HWND>& out) {
@@ -199,12 +206,14 @@ BOOL WINAPI DestroyWindow(HWND window) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    bool topLevel, visible;
     {
         StateLock lock(stateMutex());
         if (w->destroying) return TRUE;
         w->destroying = true;
+        topLevel = !w->parent;
+        visible = (w->style & WS_VISIBLE) != 0;
     }
-    bool topLevel = !w->parent;
     // Owned windows go first.
     if (topLevel) {
         std::vector<HWND> owned;
@@ -215,7 +224,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
         }
         for (HWND o : owned) DestroyWindow(o);
     }
-    if (IsWindowVisible(window) || (w->style & WS_VISIBLE)) {
+    if (visible) {
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
