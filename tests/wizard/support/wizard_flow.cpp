@@ -88,3 +88,20 @@ void installMakerInfFiles(WizardSession& session, const std::string& windowsInfF
 }
 
 }  // namespace wiztest
+
+namespace wiztest {
+
+std::optional<std::string> registryValue(HKEY hive, const std::string& key, const std::string& name) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(hive, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return std::nullopt;
+    DWORD type = 0;
+    BYTE data[1024] = {};
+    DWORD size = sizeof data;
+    LONG result = RegQueryValueExA(opened, name.c_str(), nullptr, &type, data, &size);
+    RegCloseKey(opened);
+    if (result != ERROR_SUCCESS) return std::nullopt;
+    if (type == REG_DWORD) return std::to_string(*reinterpret_cast<DWORD*>(data));
+    return std::string(reinterpret_cast<char*>(data), size > 0 && data[size - 1] == 0 ? size - 1 : size);
+}
+
+}  // namespace wiztest

@@ -2,8 +2,10 @@
 // the protocol questions answered, and the fields of the setup pages.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "win32.h"
 #include "wizard_session.h"
 
 namespace wiztest {
@@ -41,7 +43,15 @@ SearchOutcome search(WizardSession& session, const std::string& model, const std
 // automatic search does not meet the machine's real serial ports.
 void unmapHostComPorts(WizardSession& session);
 
-// Copies the maker's INF files into the Windows INF folder, as the product's installation does.
+// Copies the maker's INF files into the Windows INF folder (a path below drive C: with "/"), as
+// the product's installation does.
 void installMakerInfFiles(WizardSession& session, const std::string& windowsInfFolder);
+
+}  // namespace wiztest
+
+namespace wiztest {
+
+// A registry value of the test's root as text (numbers in decimal); nullopt when it is missing.
+std::optional<std::string> registryValue(HKEY hive, const std::string& key, const std::string& name);
 
 }  // namespace wiztest
