@@ -13,7 +13,7 @@
 
 struct ModemStatus {
     bool registered = false;        // MOB_SN_STATE: registration code 0
-    BYTE regCode = 0;               // MOB_SN_STATE byte 5
+    RegCode regCode = 0;            // MOB_SN_STATE byte 5
     char nei[16] = {};              // MOB_SN_STATE bytes 0-3 as dotted text
     char eid[18] = {};              // MOB_EID, last byte first
     char version[kVersionTextMax + 1] = {};  // MOB_VERSION text, cut to 99 characters

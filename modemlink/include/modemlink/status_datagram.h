@@ -63,7 +63,7 @@ private:
 // octet: 10.1.2.3 is the number 0x0A010203, on the wire 03 02 01 0A. "0.0.0.0" for 0.
 void FormatNei(DWORD nei, char text[16]);
 // The EID's six bytes as shown: last byte first, "%02X-%02X-%02X-%02X-%02X-%02X".
-void FormatEid(const BYTE eid[kEidSize], char text[18]);
+void FormatEid(const BYTE eid[kEidBytes], char text[18]);
 // Little-endian stores used by the request builders.
 void PutU16(BYTE* at, WORD value);
 void PutU32(BYTE* at, DWORD value);

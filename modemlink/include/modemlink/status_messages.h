@@ -51,7 +51,7 @@ inline constexpr BYTE MOB_AUTO_REG = 72;      // set: auto-registration on or of
 inline constexpr BYTE MOB_CARD_STATE = 160;   // get: two PC-card state flags
 
 // ---- Payload sizes of the messages with a fixed layout ----
-inline constexpr int kEidSize = 6;
+inline constexpr int kEidBytes = 6;
 inline constexpr int kCountersPayload = 5;
 inline constexpr int kAcqPrefPayload = 3;
 inline constexpr int kSpniListPayload = 21;
@@ -85,9 +85,10 @@ inline constexpr BYTE kEventSleep = 12;             // low-power sleep
 inline constexpr BYTE kEventNeverDescribed = 17;    // neither in the table nor logged
 inline constexpr BYTE kEventTableEnd = 255;         // ends the radio event table
 
-// Registration codes (MOB_SN_STATE byte 5, `RegCode`).
-inline constexpr BYTE kRegCodeRegistered = 0;
-inline constexpr BYTE kRegCodeDisabled = 247;       // text depends on whether an NEI is set
+// Registration codes (MOB_SN_STATE byte 5).
+using RegCode = BYTE;
+inline constexpr RegCode kRegCodeRegistered = 0;
+inline constexpr RegCode kRegCodeDisabled = 247;       // text depends on whether an NEI is set
 
 // ---- Results of Decode ----
 inline constexpr int kNothingHandled = -1;          // the datagram was dropped

@@ -2,7 +2,7 @@
 // monitor's string table, and the table's text is given with it.
 #pragma once
 
-#include "win32_types.h"
+#include "modemlink/status_messages.h"
 
 // String ids that the look-ups return (the monitor's string table).
 inline constexpr int kTextRegistered = 113;           // "Registered: %s" (%s the SPNI name)
@@ -13,7 +13,7 @@ inline constexpr int kTextUnknownRadioEvent = 173;    // "Scan: event (%d), chan
 
 // The text of a registration code (MOB_SN_STATE byte 5). `nei` matters for code 247 only: a set
 // NEI (non-zero) means registration is disabled, none means the device is not configured.
-int RegCodeText(BYTE code, DWORD nei);
+int RegCodeText(RegCode code, DWORD nei);
 
 // One row of the radio event table, which is searched in order and ends with event 255.
 struct RadioEventRow {

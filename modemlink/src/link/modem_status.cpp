@@ -32,8 +32,8 @@ void OnVersion(const PayloadView& payload, ModemStatus& status) {
 }
 
 void OnEid(const PayloadView& payload, ModemStatus& status) {
-    BYTE eid[kEidSize];
-    if (payload.copy(0, kEidSize, eid)) FormatEid(eid, status.eid);
+    BYTE eid[kEidBytes];
+    if (payload.copy(0, kEidBytes, eid)) FormatEid(eid, status.eid);
 }
 
 void OnRadioState(const PayloadView& payload, ModemStatus& status) {

@@ -68,7 +68,7 @@ void FormatNei(DWORD nei, char text[16]) {
                   nei & 0xFFu);
 }
 
-void FormatEid(const BYTE eid[kEidSize], char text[18]) {
+void FormatEid(const BYTE eid[kEidBytes], char text[18]) {
     std::snprintf(text, 18, "%02X-%02X-%02X-%02X-%02X-%02X", eid[5], eid[4], eid[3], eid[2], eid[1], eid[0]);
 }
 

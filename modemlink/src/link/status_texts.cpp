@@ -1,8 +1,6 @@
 // The registration code and radio event tables and the texts behind their ids.
 #include "modemlink/status_texts.h"
 
-#include "modemlink/status_messages.h"
-
 namespace {
 
 // Codes 0 to 7 and 248 to 255 have texts of their own; 8 to 246 are plain denials; 247 depends
@@ -67,7 +65,7 @@ const RadioEventRow kRadioEvents[] = {
     {kEventTableEnd, 0, false},
 };
 
-int RegCodeText(BYTE code, DWORD nei) {
+int RegCodeText(RegCode code, DWORD nei) {
     if (code < sizeof kRegCodeLow / sizeof kRegCodeLow[0]) return kRegCodeLow[code];
     if (code >= kRegCodeHighFirst) return kRegCodeHigh[code - kRegCodeHighFirst];
     if (code == kRegCodeDisabled) return nei != 0 ? kTextRegistrationDisabled : kTextNotConfigured;
