@@ -191,6 +191,29 @@ TEST_F(ProcessTest, AProgramIsAskedToCloseThroughItsWindows) {
     EXPECT_EQ(finish(sleeper), 128 + SIGTERM);
 }
 
+TEST_F(ProcessTest, ZvuiChoosesMenuCommandsAndPressesKeys) {
+    pid_t first = start({app(), "first", "Menus"});
+    ASSERT_TRUE(waitForWindow("ZvTestApp", "Menus"));
+    auto [status, tree] = zvui("tree title:Menus");
+    EXPECT_NE(tree.find("{\"text\": \"&Log Enabled\", \"id\": 32780, \"checked\": true, \"enabled\": true}"),
+              std::string::npos)
+        << tree;
+    EXPECT_EQ(zvui("menu title:Menus 32786").first, 1);  // greyed
+    EXPECT_EQ(zvui("menu title:Menus 4242").first, 1);   // not in the menu
+    EXPECT_EQ(zvui("menu title:Menus 105").first, 0);    // File Exit
+    EXPECT_EQ(finish(first), 3);
+
+    pid_t wizard = start({app(), "wizard"});
+    ASSERT_TRUE(waitForWindow("ZvTestWizard", "Test Wizard"));
+    EXPECT_EQ(zvui("key class:ZvTestWizard alt+g").first, 0);  // the mnemonic of "I a&gree"
+    EXPECT_NE(zvui("tree class:ZvTestWizard").second.find("\"text\": \"I a&gree\", \"enabled\": true, \"visible\": true, "
+                                                          "\"focused\": true, \"rect\""),
+              std::string::npos);
+    EXPECT_EQ(zvui("key class:ZvTestWizard frobnicate").first, 1);
+    EXPECT_EQ(zvui("key class:ZvTestWizard escape").first, 0);  // Cancel
+    EXPECT_EQ(finish(wizard), 0);
+}
+
 TEST_F(ProcessTest, ZvuiExplainsItsUse) {
     auto [status, out] = zvui("--help");
     EXPECT_EQ(status, 0);

@@ -1,5 +1,6 @@
 // A small program of the suite for the window tests that need real processes:
-//   test_app first TITLE    a hidden window of class "ZvTestApp" that ends when it is closed
+//   test_app first TITLE    a hidden window of class "ZvTestApp" (with a menu) that ends when it
+//                           is closed or its File Exit is chosen
 //   test_app second TITLE   finds that window by class and title, restores it and brings it
 //                           to the front (exit 0), or exits 1 when there is none
 //   test_app closer TITLE   sends WM_CLOSE to that window (exit 0), or exits 1
@@ -13,6 +14,10 @@
 namespace {
 
 LRESULT CALLBACK firstProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && LOWORD(wp) == IDM_FILE_EXIT) {
+        DestroyWindow(w);
+        return 0;
+    }
     if (m == WM_DESTROY) {
         PostQuitMessage(3);
         return 0;
@@ -36,6 +41,7 @@ int first(HINSTANCE instance, const std::string& title) {
     wc.lpfnWndProc = firstProc;
     wc.hInstance = instance;
     wc.lpszClassName = "ZvTestApp";
+    wc.lpszMenuName = MAKEINTRESOURCEA(IDM_MAIN);
     RegisterClassA(&wc);
     HWND w = CreateWindowExA(0, "ZvTestApp", title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200,
                              nullptr, nullptr, instance, nullptr);
