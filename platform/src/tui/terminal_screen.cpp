@@ -91,7 +91,8 @@ bool TerminalScreen::open(int inputFd, int outputFd, bool colour, std::string& e
     nonl();
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    set_escdelay(25);
+    // Long enough that a key sequence split by a busy system is still read as one key.
+    set_escdelay(150);
     curs_set(0);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED,
                 nullptr);
@@ -158,14 +159,22 @@ bool TerminalScreen::readInput(const std::function<void(const KeyInput&)>& onKey
                     MouseEvent m;
                     m.x = event.x;
                     m.y = event.y;
-                    if (event.bstate & (BUTTON1_PRESSED | BUTTON1_RELEASED)) m.button = 1;
-                    else if (event.bstate & (BUTTON3_PRESSED | BUTTON3_RELEASED)) m.button = 3;
-                    else if (event.bstate & BUTTON4_PRESSED) m.button = 4;
-                    else if (event.bstate & BUTTON5_PRESSED) m.button = 5;
-                    else break;
-                    m.pressed = !(event.bstate & (BUTTON1_RELEASED | BUTTON3_RELEASED));
+                    mmask_t b = event.bstate;
+                    // A press and its release read together count as the press (a click).
+                    if (b & (BUTTON1_PRESSED | BUTTON1_RELEASED)) {
+                        m.button = 1;
+                        m.pressed = b & BUTTON1_PRESSED;
+                    } else if (b & (BUTTON3_PRESSED | BUTTON3_RELEASED)) {
+                        m.button = 3;
+                        m.pressed = b & BUTTON3_PRESSED;
+                    } else if (b & BUTTON4_PRESSED) {
+                        m.button = 4;
+                    } else if (b & BUTTON5_PRESSED) {
+                        m.button = 5;
+                    } else {
+                        continue;
+                    }
                     onMouse(m);
-                    break;
                 }
                 continue;
             }

@@ -65,8 +65,7 @@ void TmuxSession::click(int x, int y, bool right) {
         sequence += static_cast<char>(33 + y);
         return sequence;
     };
-    sendKeys({report(right ? 2 : 0)}, true);
-    sendKeys({report(3)}, true);
+    sendKeys({report(right ? 2 : 0) + report(3)}, true);
 }
 
 std::string TmuxSession::capture() const { return tmux({"capture-pane", "-p", "-t", "0"}).front(); }
