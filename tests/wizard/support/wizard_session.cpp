@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "process_runner.h"
+#include "win32.h"
 #include "zv/programs.h"
 #include "zv/ui_automation.h"
 
@@ -128,11 +129,32 @@ std::string WizardSession::modemTranscript() const {
     return zv::testing::readFile(root() / ("transcript-" + lower(modemPort_) + ".txt"));
 }
 
-bool WizardSession::installWindowsModem(const std::string& deviceName, const std::string& inf, const std::string& port) {
-    zv::testing::RunResult result =
-        zv::testing::run({program("zvsys").string(), "modem", "add", "--inf", inf, "--model", deviceName, "--port", port});
-    if (result.exitCode != 0) ADD_FAILURE() << "zvsys modem add: " << result.output << result.errors;
-    return result.exitCode == 0;
+void WizardSession::installWindowsModem(const std::string& enumerator, const std::string& device,
+                                        const std::string& port) {
+    const std::string modemClass = "{4D36E96D-E325-11CE-BFC1-08002BE10318}";
+    const std::string driver = modemClass + "\\0000";
+    auto setText = [](HKEY key, const char* name, const std::string& value) {
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    };
+    HKEY instance = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                              ("SYSTEM\\CurrentControlSet\\Enum\\Root\\" + enumerator + "\\0000").c_str(), 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &instance, nullptr),
+              ERROR_SUCCESS);
+    setText(instance, "Mfg", "Zaverav");
+    setText(instance, "DeviceDesc", device);
+    setText(instance, "Driver", driver);
+    setText(instance, "Class", "Modem");
+    RegCloseKey(instance);
+    HKEY driverKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("SYSTEM\\CurrentControlSet\\Control\\Class\\" + driver).c_str(),
+                              0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &driverKey, nullptr),
+              ERROR_SUCCESS);
+    setText(driverKey, "DriverDesc", device);
+    setText(driverKey, "AttachedTo", port);
+    setText(driverKey, "Manufacturer", "Zaverav");
+    RegCloseKey(driverKey);
 }
 
 // ---- The wizard ---------------------------------------------------------------------------

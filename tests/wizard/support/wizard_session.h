@@ -45,9 +45,10 @@ public:
     std::map<std::string, std::string> modemState(const std::string& port = "COM3") const;
     // What the emulator received and answered.
     std::string modemTranscript() const;
-    // Installs the Windows modem of the model on the port, as the system's modem installer does
-    // (NT 4 and 2000); false when the tool cannot.
-    bool installWindowsModem(const std::string& deviceName, const std::string& inf, const std::string& port);
+    // Enters an installed Windows modem in the registry as the system's modem installer does on
+    // NT 4 and 2000: a device instance below the enumerator key ("MODEM" on 2000, the model's own
+    // key on NT 4) naming its driver key, which records the port.
+    void installWindowsModem(const std::string& enumerator, const std::string& device, const std::string& port);
 
     // ---- The wizard ----
     void startWizard();
