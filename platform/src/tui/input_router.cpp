@@ -227,11 +227,14 @@ void InputRouter::handleKey(const KeyInput& key) {
     if (menuKey(key) || dropDownKey(key)) return;
     HWND focus = GetFocus();
     HWND active = GetActiveWindow();
-    // No visible window has the focus (it was on a window that was hidden): the keyboard would
-    // go nowhere a person can see. The first key puts the focus on the dialog's first control,
-    // as a click into it would; a Tab does only that.
-    if ((!focus || !IsWindowVisible(focus)) && key.vk != VK_F10 && !(key.modifiers & kControl)) {
-        if (HWND dialog = dialogOf(active); dialog && reachable(dialog)) {
+    // No visible control has the focus (it was on a window that was hidden, or it is on a main
+    // window that shows a dialog): the keyboard would go nowhere a person can see. The first key
+    // puts the focus on the dialog's first control, as a click into it would; a Tab does only
+    // that.
+    HWND dialog = dialogOf(active);
+    bool lost = !focus || !IsWindowVisible(focus) || (focus == active && dialog && dialog != active);
+    if (lost && key.vk != VK_F10 && !(key.modifiers & kControl)) {
+        if (dialog && reachable(dialog)) {
             bool back = key.vk == VK_TAB && (key.modifiers & kShift);
             HWND first = zv::win::runOnWindowThread(dialog, [dialog, back]() -> LRESULT {
                 HWND next = GetNextDlgTabItem(dialog, nullptr, back);

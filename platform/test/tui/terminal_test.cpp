@@ -100,6 +100,11 @@ TEST_F(TerminalTest, MessageBoxIsAnsweredWithEnter) {
     s->sendKeys({"Enter"});
     ASSERT_TRUE(s->waitForText("status: answer: OK", kDeadlineMs, &screen)) << screen;
     EXPECT_EQ(screen.find("Save the changes?"), std::string::npos) << screen;
+    // The keyboard still reaches the window: Alt+X is its Exit button, and the program ends
+    // with the terminal given back.
+    s->sendKeys({"M-x"});
+    ASSERT_TRUE(s->waitForText("[program ended]", kDeadlineMs, &screen)) << screen;
+    EXPECT_EQ(screen.find("Sampler of every control"), std::string::npos) << screen;
 }
 
 TEST_F(TerminalTest, ProgressBarFillsToItsPosition) {

@@ -114,7 +114,17 @@ INT_PTR CALLBACK pageProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static HWND savedFocus = nullptr;
     switch (message) {
+    case WM_ACTIVATE:
+        // The focus goes back to the page's control that had it, as the suite's programs do.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(page, focus)) savedFocus = focus;
+        } else if (page) {
+            SetFocus(savedFocus && IsWindow(savedFocus) ? savedFocus : GetDlgItem(page, IDC_NEXT));
+        }
+        return 0;
     case WM_COMMAND: command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
     case WM_TIMER:
         if (wParam == kWorkTimer) {
