@@ -111,11 +111,9 @@ void CdpdRadio::setRegCode(int code, Millis now, Notices& out) {
     const bool isRegistered = code == kRegRegistered;
     if (isRegistered && !wasRegistered) {
         registeredSince_ = now;
-        trafficDue_ = now + scaledBy(behaviour_.trafficEvery);
     } else if (!isRegistered && wasRegistered) {
         if (registeredSince_) registeredTotal_ += now - *registeredSince_;
         registeredSince_.reset();
-        trafficDue_.reset();
     }
     RadioNotice n;
     n.kind = RadioNotice::Kind::Registration;
@@ -152,6 +150,12 @@ RrmState CdpdRadio::radioState() const {
     return s;
 }
 
+RrmState CdpdRadio::snapshot() const {
+    RrmState s = radioState();
+    if (s.event == kEventCellTransfer || s.event == kEventNetworkTransfer) s.event = kEventSameCell;
+    return s;
+}
+
 // The first channel of the call: the serving network is new to the modem.
 void CdpdRadio::acquire(Millis now, Notices& out) {
     channel_ = locked_ ? lockedChannel_ : behaviour_.channel;
@@ -159,6 +163,7 @@ void CdpdRadio::acquire(Millis now, Notices& out) {
     spni_ = behaviour_.spni;
     lastActivity_ = now;
     setPhase(Phase::InService, now);
+    trafficDue_ = now + scaledBy(behaviour_.trafficEvery);
     reportRadio(kEventNetworkTransfer, out);
     beginRegistration(now, out);
 }

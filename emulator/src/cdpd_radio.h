@@ -95,7 +95,10 @@ public:
     Millis carryTraffic(Millis now, Notices& out);
     void countTraffic(uint32_t txBytes, uint32_t rxBytes);
 
+    // The radio state with the last event; snapshot() is the same without re-announcing a
+    // transfer that is over (for gets, and for the state sent when reports are turned on).
     RrmState radioState() const;
+    RrmState snapshot() const;
     int rssi() const { return radioState().rssi; }
     int regCode() const { return regCode_; }
     bool registered() const { return running() && regCode_ == kRegRegistered; }

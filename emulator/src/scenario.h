@@ -75,7 +75,7 @@ struct RadioBehaviour {
     int trafficTx = 0;          // background user data, bytes per second while registered
     int trafficRx = 0;
     int compression = 100;      // compressed size in percent of the original
-    Millis trafficEvery{10000}; // traffic report period while registered
+    Millis trafficEvery{10000}; // traffic report period once a channel is acquired
     Millis echoDelay{400};      // round trip of an echo through the carrier network
     Millis reacquireAfter{500}; // after a wake-up or a channel lock, until the channel is back
     std::vector<RadioTransfer> transfers;  // in the order given

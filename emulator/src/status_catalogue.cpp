@@ -58,7 +58,7 @@ std::optional<std::string> getSpniList(const LinkContext& c) {
     return p + zeros(12);
 }
 
-std::optional<std::string> getRadioState(const LinkContext& c) { return radioStatePayload(c.radio.radioState()); }
+std::optional<std::string> getRadioState(const LinkContext& c) { return radioStatePayload(c.radio.snapshot()); }
 
 std::optional<std::string> getRssi(const LinkContext& c) { return rssiPayload(c.radio.rssi()); }
 
@@ -139,7 +139,7 @@ uint8_t setReports(LinkContext& c, std::string_view p) {
         // Turning reports on sends the present radio and registration state at once.
         RadioNotice radio;
         radio.kind = RadioNotice::Kind::RadioState;
-        radio.radio = c.radio.radioState();
+        radio.radio = c.radio.snapshot();
         c.notices.push_back(radio);
         RadioNotice registration;
         registration.kind = RadioNotice::Kind::Registration;

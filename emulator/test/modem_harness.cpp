@@ -33,6 +33,7 @@ ModemSettings settingsFor(const HarnessSetup& setup) {
     ModemSettings settings = factorySettings(*findModel(setup.model_));
     settings.profileEcho = setup.echo_;
     if (setup.reg46_) settings.reg46 = setup.reg46_;
+    if (setup.settings_) setup.settings_(settings);
     return settings;
 }
 

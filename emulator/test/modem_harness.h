@@ -1,6 +1,7 @@
 // A modem on a fake port with a fake clock, for table tests of what it answers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ struct HarnessSetup {
     std::vector<int> speeds_ = {9600, 19200, 38400};
     double timeScale_ = 1.0;
     int reg46_ = 0;  // 0: the model's factory mode
+    std::function<void(ModemSettings&)> settings_;  // changes to the factory settings
 
     HarnessSetup& model(std::string v) { model_ = std::move(v); return *this; }
     HarnessSetup& echo(bool v) { echo_ = v; return *this; }
@@ -58,6 +60,7 @@ struct HarnessSetup {
     HarnessSetup& speeds(std::vector<int> v) { speeds_ = std::move(v); return *this; }
     HarnessSetup& timeScale(double v) { timeScale_ = v; return *this; }
     HarnessSetup& reg46(int v) { reg46_ = v; return *this; }
+    HarnessSetup& settings(std::function<void(ModemSettings&)> v) { settings_ = std::move(v); return *this; }
 };
 
 class ModemHarness {
