@@ -34,6 +34,8 @@ SearchOutcome search(WizardSession& session, const std::string& model, const std
                      SearchAnswers answers, int timeoutMs) {
     SearchOutcome outcome;
     EXPECT_TRUE(waitForPage(session, kModemPage));
+    // The lists are filled once the page has read the saved values; the version line comes last.
+    EXPECT_TRUE(session.waitForText(1021, "Version: 4.3.1"));
     if (!model.empty()) session.select(1032, model);
     session.select(1031, port);
     bool messageBefore = session.visible(1073);
