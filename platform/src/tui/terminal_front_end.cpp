@@ -101,7 +101,8 @@ void TerminalFrontEnd::stop() {
             thread_.detach();
         }
     }
-    router_.reset();
+    // The input router stays: at exit it may be waiting for the very thread that is ending the
+    // program; it goes with the front end object.
 }
 
 void TerminalFrontEnd::run(int inputFd, int outputFd) {
