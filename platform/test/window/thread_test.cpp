@@ -103,7 +103,7 @@ TEST_F(ThreadTest, AWorkersModalDialogLeavesTheMainThreadResponsive) {
     // While the dialog is open the main thread serves its own window: a third thread's send is
     // answered at once, and the main window is disabled behind the dialog.
     HWND dialog = nullptr;
-    while (!dialog) {
+    while (!dialog || !IsWindowVisible(dialog)) {  // made, then shown by its modal loop
         pump();
         dialog = FindWindowA("#32770", "Question");
     }
