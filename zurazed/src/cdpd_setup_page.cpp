@@ -87,7 +87,9 @@ void CdpdSetupPage::onShow() {
     account.getNei(account.activeAccount, nei);
     bool noAddress = nei[0] == 0 && nei[1] == 0 && nei[2] == 0 && nei[3] == 0;
     SetDlgItemTextA(dialog, kIdCdpdNei, noAddress ? "" : dottedText(nei).c_str());
-    SetDlgItemTextA(dialog, kIdCdpdDns, state.dnsAddress);
+    // "0.0.0.0" is the stored form of "no DNS server": shown empty, as the NEI is, because the
+    // field's own rule refuses it and the page could otherwise not be left.
+    SetDlgItemTextA(dialog, kIdCdpdDns, std::string(state.dnsAddress) == kNoAddress ? "" : state.dnsAddress);
     selectListPosition(item(kIdCdpdSide), positionOfCdpdSide(account.sidePreference));
     state.cdpdRunTest = false;
     WizardPage::onShow();
@@ -134,11 +136,13 @@ bool CdpdSetupPage::onNext() {
     }
     storeAccountFields(nei);
 
-    if (!(currentAccount() == savedAccount()) || dns != state.dnsAddress) {
+    // An empty field stands for "0.0.0.0" (see onShow), so it changes nothing when that is stored.
+    std::string dnsToStore = dns.empty() ? std::string(kNoAddress) : dns;
+    if (!(currentAccount() == savedAccount()) || (dns != state.dnsAddress && dnsToStore != state.dnsAddress)) {
         ShowWindow(item(kIdCdpdRunTest), SW_HIDE);
         ShowWindow(item(kIdCdpdModemTestLabel), SW_HIDE);
         SetDlgItemTextA(dialog, kIdCdpdTestText, loadText(kStrSaving).c_str());
-        copyText(state.dnsAddress, dns.empty() ? std::string(kNoAddress) : dns);
+        copyText(state.dnsAddress, dnsToStore);
         for (int id : kNavigation) EnableWindow(item(id), FALSE);
         writeNei(cdpdChannel(), currentAccount(), state.comPort, false, state.usePpp);
         installer().SetDnsIpAddr(state.dnsAddress, state.modemType, state.usePpp);
