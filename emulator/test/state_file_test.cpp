@@ -28,6 +28,16 @@ ModemSettings sample() {
     s.profileEcho = false;
     s.profileVerbose = false;
     s.profileQuiet = true;
+    s.autoRegistration = false;
+    s.sleepSeconds = 3600;
+    s.powerKept = {0xff, 0, 0x10, 0xab, 1, 2, 3, 4};
+    s.remotePort = 65535;
+    s.remoteMode = 2;
+    s.acqSpniMode = 0;
+    s.acqKept = 200;
+    s.resets = 255;
+    s.shutdowns = 1;
+    s.errors = 17;
     return s;
 }
 
@@ -42,7 +52,10 @@ TEST(ModemsimStateFile, TextRoundTripKeepsEverything) {
 TEST(ModemsimStateFile, TextIsReadableKeyValueLines) {
     const std::string text = formatSettings(sample());
     for (const char* line : {"nam1.phone = 5551234567\n", "nam2.phone = 555-987 6543\n", "reg174 = 2\n",
-                             "nei1 = 166.150.10.20\n", "spni = 1,65535,3\n", "reg175 = -7\n", "profile.echo = 0\n"}) {
+                             "nei1 = 166.150.10.20\n", "spni = 1,65535,3\n", "reg175 = -7\n", "profile.echo = 0\n",
+                             "auto_registration = 0\n", "power.sleep = 3600\n", "power.kept = ff 00 10 ab 01 02 03 04\n",
+                             "remote.port = 65535\n", "remote.mode = 2\n", "acq.spni_mode = 0\n", "acq.kept = 200\n",
+                             "counters.resets = 255\n", "counters.shutdowns = 1\n", "counters.errors = 17\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
 }
@@ -74,6 +87,16 @@ TEST(ModemsimStateFile, InvalidTextIsRefusedWithItsLine) {
         {"spni = 1,2,3,4,5\n", "invalid value"},
         {"spni = 1,,2\n", "invalid value"},
         {"profile.echo = yes\n", "invalid value"},
+        {"auto_registration = 2\n", "invalid value"},
+        {"power.sleep = 65536\n", "invalid value"},
+        {"power.kept = 00 00 00 00 00 00 00\n", "invalid value"},
+        {"power.kept = 00 00 00 00 00 00 00 0g\n", "invalid value"},
+        {"power.kept = 000 00 00 00 00 00 00 00\n", "invalid value"},
+        {"remote.mode = 3\n", "invalid value"},
+        {"remote.port = -1\n", "invalid value"},
+        {"acq.kept = 256\n", "invalid value"},
+        {"counters.errors = 300\n", "invalid value"},
+        {"counters.other = 1\n", "unknown key"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
