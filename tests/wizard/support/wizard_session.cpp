@@ -328,6 +328,12 @@ std::optional<JsonValue> WizardSession::waitForMessageBox(int timeoutMs) {
 void WizardSession::answerMessageBox(const JsonValue& box, const std::string& button) {
     zv::automation::Result result = zv::automation::answerMessageBox(handleOf(box), button);
     EXPECT_TRUE(result.ok) << "answer message box: " << result.error;
+    // The box is gone once its dialog has ended; until then it is still listed.
+    std::string handle = box["handle"].asString();
+    waitUntil([&] {
+        zv::automation::Result boxes = zv::automation::messageBoxes();
+        return boxes.ok && boxes.json.find("\"" + handle + "\"") == std::string::npos;
+    }, 5000);
 }
 
 std::string WizardSession::answerNextMessageBox(const std::string& button, int timeoutMs) {
