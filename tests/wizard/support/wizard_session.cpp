@@ -159,8 +159,10 @@ void WizardSession::installWindowsModem(const std::string& enumerator, const std
 
 // ---- The wizard ---------------------------------------------------------------------------
 
-void WizardSession::startWizard() {
-    wizardPid_ = zv::testing::start({program("zurazed").string()});
+void WizardSession::startWizard(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {program("zurazed").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    wizardPid_ = zv::testing::start(argv);
     ASSERT_GT(wizardPid_, 0);
 }
 

@@ -51,7 +51,7 @@ public:
     void installWindowsModem(const std::string& enumerator, const std::string& device, const std::string& port);
 
     // ---- The wizard ----
-    void startWizard();
+    void startWizard(const std::vector<std::string>& arguments = {});
     // Starts another copy and waits for it to end; its exit code.
     int runSecondCopy(int timeoutMs = kStepTimeoutMs);
     bool wizardRunning();
