@@ -36,9 +36,11 @@ bool splitKey(const std::string& raw, std::string& key, std::string& value) {
     return true;
 }
 
+// "MEDIA=" and "DEVICE=" (in capitals) start a block; "Device=" inside the MEDIA block is the
+// device's name.
 bool startsBlock(const std::string& raw) {
     std::string key, value;
-    return splitKey(raw, key, value) && (equalNoCase(key, "MEDIA") || equalNoCase(key, "DEVICE"));
+    return splitKey(raw, key, value) && (key == "MEDIA" || key == "DEVICE");
 }
 
 // An entry's lines split into its main block and the MEDIA/DEVICE blocks after it.
@@ -98,8 +100,7 @@ std::vector<Block> blocksOf(const std::vector<std::string>& lines) {
 const Block* findBlock(const std::vector<Block>& blocks, const char* key, const char* value) {
     for (const auto& block : blocks) {
         std::string k, v;
-        if (!block.head.empty() && splitKey(block.head, k, v) && equalNoCase(k, key) &&
-            (!value || equalNoCase(v, value)))
+        if (!block.head.empty() && splitKey(block.head, k, v) && k == key && (!value || equalNoCase(v, value)))
             return &block;
     }
     return nullptr;
@@ -109,8 +110,7 @@ const Block* findBlock(const std::vector<Block>& blocks, const char* key, const 
 const Block* deviceBlock(const std::vector<Block>& blocks) {
     for (const auto& block : blocks) {
         std::string k, v;
-        if (!block.head.empty() && splitKey(block.head, k, v) && equalNoCase(k, "DEVICE") &&
-            !equalNoCase(v, "switch"))
+        if (!block.head.empty() && splitKey(block.head, k, v) && k == "DEVICE" && !equalNoCase(v, "switch"))
             return &block;
     }
     return nullptr;
