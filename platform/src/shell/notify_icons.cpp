@@ -44,7 +44,9 @@ std::vector<NotificationIcon> notificationIcons() {
         if (!IsWindow(i.window)) gone.push_back(i.window);
     if (gone.empty()) return all;
     std::lock_guard lock(mutex());
-    std::erase_if(icons(), [&](const NotificationIcon& i) { return std::find(gone.begin(), gone.end(), i.window) != gone.end(); });
+    std::erase_if(icons(), [&](const NotificationIcon& i) {
+        return std::find(gone.begin(), gone.end(), i.window) != gone.end();
+    });
     return icons();
 }
 
@@ -60,24 +62,26 @@ BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
         std::lock_guard lock(zv::mutex());
         auto it = zv::findIcon(data->hWnd, data->uID);
         switch (message) {
-        case NIM_ADD: {
-            if (it != zv::icons().end() || !windowExists) return FALSE;
-            zv::NotificationIcon icon;
-            icon.window = data->hWnd;
-            icon.id = data->uID;
-            zv::apply(icon, *data);
-            zv::icons().push_back(std::move(icon));
-            break;
-        }
-        case NIM_MODIFY:
-            if (it == zv::icons().end()) return FALSE;
-            zv::apply(*it, *data);
-            break;
-        case NIM_DELETE:
-            if (it == zv::icons().end()) return FALSE;
-            zv::icons().erase(it);
-            break;
-        default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+            case NIM_ADD: {
+                if (it != zv::icons().end() || !windowExists) return FALSE;
+                zv::NotificationIcon icon;
+                icon.window = data->hWnd;
+                icon.id = data->uID;
+                zv::apply(icon, *data);
+                zv::icons().push_back(std::move(icon));
+                break;
+            }
+            case NIM_MODIFY:
+                if (it == zv::icons().end()) return FALSE;
+                zv::apply(*it, *data);
+                break;
+            case NIM_DELETE:
+                if (it == zv::icons().end()) return FALSE;
+                zv::icons().erase(it);
+                break;
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
         }
     }
     zv::frontEnd().notificationAreaChanged();

@@ -11,13 +11,19 @@ CellRect intersect(const CellRect& a, const CellRect& b) {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
-      cells_(static_cast<size_t>(width_ * height_)), hits_(static_cast<size_t>(width_ * height_)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      cells_(static_cast<size_t>(width_ * height_)),
+      hits_(static_cast<size_t>(width_ * height_)),
       clip_{0, 0, width_, height_} {}
 
-void Canvas::setClip(const CellRect& clip) { clip_ = intersect(clip, CellRect{0, 0, width_, height_}); }
+void Canvas::setClip(const CellRect& clip) {
+    clip_ = intersect(clip, CellRect{0, 0, width_, height_});
+}
 
-void Canvas::resetClip() { clip_ = CellRect{0, 0, width_, height_}; }
+void Canvas::resetClip() {
+    clip_ = CellRect{0, 0, width_, height_};
+}
 
 void Canvas::put(int x, int y, wchar_t ch, const Style& style) {
     if (!inside(x, y)) return;
@@ -68,7 +74,8 @@ void Canvas::restyle(const CellRect& rect, const Style& style) {
 void Canvas::addAttrs(const CellRect& rect, uint8_t attrs) {
     CellRect r = intersect(rect, clip_);
     for (int y = r.y; y < r.bottom(); ++y)
-        for (int x = r.x; x < r.right(); ++x) cells_[static_cast<size_t>(y * width_ + x)].style.attrs |= attrs;
+        for (int x = r.x; x < r.right(); ++x)
+            cells_[static_cast<size_t>(y * width_ + x)].style.attrs |= attrs;
 }
 
 void Canvas::setHit(const CellRect& rect, const Hit& hit) {

@@ -12,9 +12,9 @@
 namespace zv::tui {
 
 // Colours are the 16 of the terminal (0-7 normal, 8-15 bright); -1 is the terminal's default.
-constexpr int8_t kDefault = -1, kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
-                 kWhite = 7, kGrey = 8, kBrightRed = 9, kBrightGreen = 10, kBrightYellow = 11, kBrightBlue = 12,
-                 kBrightMagenta = 13, kBrightCyan = 14, kBrightWhite = 15;
+constexpr int8_t kDefault = -1, kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5,
+                 kCyan = 6, kWhite = 7, kGrey = 8, kBrightRed = 9, kBrightGreen = 10, kBrightYellow = 11,
+                 kBrightBlue = 12, kBrightMagenta = 13, kBrightCyan = 14, kBrightWhite = 15;
 
 constexpr uint8_t kBold = 1, kUnderline = 2, kReverse = 4, kDim = 8;
 
@@ -38,11 +38,11 @@ CellRect intersect(const CellRect& a, const CellRect& b);
 // What a cell shows, for clicks.
 enum class HitKind : uint8_t {
     None,
-    Window,       // a window's client area or a control
-    CloseBox,     // the caption's close box
-    MenuTitle,    // index: the item of the menu bar
-    MenuItem,     // level: the open menu's depth, index: its item
-    ListItem,     // index: the entry of a list box
+    Window,     // a window's client area or a control
+    CloseBox,   // the caption's close box
+    MenuTitle,  // index: the item of the menu bar
+    MenuItem,   // level: the open menu's depth, index: its item
+    ListItem,   // index: the entry of a list box
     ScrollUp,
     ScrollDown,
     ScrollTrack,  // index: 0 above the thumb, 1 below
@@ -66,7 +66,7 @@ struct Cell {
 };
 
 class Canvas {
-public:
+  public:
     Canvas(int width = 0, int height = 0);
 
     int width() const { return width_; }
@@ -101,7 +101,7 @@ public:
     int cursorY() const { return cursorY_; }
     bool cursorVisible() const { return cursorVisible_; }
 
-private:
+  private:
     bool inside(int x, int y) const { return clip_.contains(x, y); }
 
     int width_, height_;

@@ -5,11 +5,15 @@
 namespace zv::tui {
 namespace {
 
-int floorDiv(int value, int unit) { return value >= 0 ? value / unit : -((-value + unit - 1) / unit); }
+int floorDiv(int value, int unit) {
+    return value >= 0 ? value / unit : -((-value + unit - 1) / unit);
+}
 
 }  // namespace
 
-int roundedCells(int value, int unit) { return floorDiv(2 * value + unit, 2 * unit); }
+int roundedCells(int value, int unit) {
+    return floorDiv(2 * value + unit, 2 * unit);
+}
 
 CellRect topLevelCells(const RECT& r) {
     int x = roundedCells(r.left, kCellWidth), y = roundedCells(r.top, kCellHeight);

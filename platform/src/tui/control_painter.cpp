@@ -9,44 +9,65 @@
 namespace zv::tui {
 namespace {
 
-UINT buttonType(const WindowNode& n) { return n.style & BS_TYPEMASK; }
-bool isGroupBox(const WindowNode& n) { return n.kind == Kind::Button && buttonType(n) == BS_GROUPBOX; }
+UINT buttonType(const WindowNode& n) {
+    return n.style & BS_TYPEMASK;
+}
+bool isGroupBox(const WindowNode& n) {
+    return n.kind == Kind::Button && buttonType(n) == BS_GROUPBOX;
+}
 bool isCheckBox(const WindowNode& n) {
     UINT t = buttonType(n);
-    return n.kind == Kind::Button && (t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE);
+    return n.kind == Kind::Button &&
+           (t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE);
 }
 bool isRadio(const WindowNode& n) {
     UINT t = buttonType(n);
     return n.kind == Kind::Button && (t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON);
 }
-DWORD staticType(const WindowNode& n) { return n.style & SS_TYPEMASK; }
+DWORD staticType(const WindowNode& n) {
+    return n.style & SS_TYPEMASK;
+}
 bool isTextStatic(const WindowNode& n) {
     DWORD t = staticType(n);
-    return n.kind == Kind::Static && (t == SS_LEFT || t == SS_CENTER || t == SS_RIGHT || t == SS_SIMPLE || t == SS_LEFTNOWORDWRAP);
+    return n.kind == Kind::Static &&
+           (t == SS_LEFT || t == SS_CENTER || t == SS_RIGHT || t == SS_SIMPLE || t == SS_LEFTNOWORDWRAP);
 }
-bool isContainer(const WindowNode& n) { return isGroupBox(n) || n.kind == Kind::Tab; }
-int heightPixels(const RECT& r) { return static_cast<int>(r.bottom - r.top); }
+bool isContainer(const WindowNode& n) {
+    return isGroupBox(n) || n.kind == Kind::Tab;
+}
+int heightPixels(const RECT& r) {
+    return static_cast<int>(r.bottom - r.top);
+}
 
 // The part of a drop-down list that is shown closed: one line at the top of its rectangle.
 constexpr int kClosedComboPixels = 24;
 
 bool singleRow(const WindowNode& n) {
     switch (n.kind) {
-    case Kind::ComboBox:
-    case Kind::Progress: return !(n.style & PBS_VERTICAL) || n.kind == Kind::ComboBox;
-    case Kind::Edit: return !(n.style & ES_MULTILINE);
-    case Kind::Button:
-        if (isGroupBox(n)) return false;
-        if ((isCheckBox(n) || isRadio(n)) && (n.style & BS_MULTILINE)) return heightPixels(n.rect) <= kSingleRowPixels;
-        return true;
-    case Kind::Static: return heightPixels(n.rect) <= kSingleRowPixels;
-    default: return false;
+        case Kind::ComboBox:
+        case Kind::Progress:
+            return !(n.style & PBS_VERTICAL) || n.kind == Kind::ComboBox;
+        case Kind::Edit:
+            return !(n.style & ES_MULTILINE);
+        case Kind::Button:
+            if (isGroupBox(n)) return false;
+            if ((isCheckBox(n) || isRadio(n)) && (n.style & BS_MULTILINE))
+                return heightPixels(n.rect) <= kSingleRowPixels;
+            return true;
+        case Kind::Static:
+            return heightPixels(n.rect) <= kSingleRowPixels;
+        default:
+            return false;
     }
 }
 
-Style face(const PaintContext& c, bool enabled) { return c.theme(enabled ? Role::Face : Role::FaceDisabled); }
+Style face(const PaintContext& c, bool enabled) {
+    return c.theme(enabled ? Role::Face : Role::FaceDisabled);
+}
 
-bool hasFocus(const WindowNode& n, const PaintContext& c) { return n.handle && n.handle == c.snapshot.focus; }
+bool hasFocus(const WindowNode& n, const PaintContext& c) {
+    return n.handle && n.handle == c.snapshot.focus;
+}
 
 // Draws a label; the mnemonic character is underlined.
 void drawLabel(Canvas& canvas, int x, int y, const Label& label, Style style, int width) {
@@ -68,13 +89,14 @@ int alignedX(const CellRect& r, int length, int alignment /* 0 left, 1 centre, 2
 
 struct Placed {
     const WindowNode* node;
-    CellRect cells;            // where the control is
+    CellRect cells;                   // where the control is
     std::vector<std::wstring> lines;  // wrapped text (texts, check boxes, radio buttons)
 };
 
 class Occupancy {
-public:
-    explicit Occupancy(const CellRect& area) : area_(area), cells_(static_cast<size_t>(std::max(0, area.w * area.h))) {}
+  public:
+    explicit Occupancy(const CellRect& area)
+        : area_(area), cells_(static_cast<size_t>(std::max(0, area.w * area.h))) {}
     void mark(const CellRect& r, const WindowNode* owner) {
         CellRect i = intersect(r, area_);
         for (int y = i.y; y < i.bottom(); ++y)
@@ -96,13 +118,15 @@ public:
         return true;
     }
 
-private:
+  private:
     size_t index(int x, int y) const { return static_cast<size_t>((y - area_.y) * area_.w + (x - area_.x)); }
     CellRect area_;
     std::vector<const WindowNode*> cells_;
 };
 
-int labelIndent(const WindowNode& n) { return isCheckBox(n) || isRadio(n) ? 4 : 0; }
+int labelIndent(const WindowNode& n) {
+    return isCheckBox(n) || isRadio(n) ? 4 : 0;
+}
 
 std::wstring shownText(const WindowNode& n) {
     bool noPrefix = n.kind == Kind::Static && (n.style & SS_NOPREFIX);
@@ -122,7 +146,9 @@ void fitText(Placed& p, const Occupancy& occupied, const CellRect& clip) {
     if (r.h == 1 && lines.size() > 1) {
         // Wider, when the cells to the right are free.
         int needed = static_cast<int>(text.size()) + indent;
-        while (r.w < needed && r.right() < clip.right() && occupied.freeFor(CellRect{r.right(), r.y, 1, 1}, &n)) ++r.w;
+        while (r.w < needed && r.right() < clip.right() &&
+               occupied.freeFor(CellRect{r.right(), r.y, 1, 1}, &n))
+            ++r.w;
         lines = wrap(r.w);
     }
     while (static_cast<int>(lines.size()) > r.h && r.bottom() < clip.bottom() &&
@@ -141,13 +167,16 @@ std::vector<Placed> measure(const WindowNode& parent, const CellRect& clip, cons
     for (const auto& child : parent.children) {
         Placed p{&child, cellsOf(child, c), {}};
         placed.push_back(p);
-        if (isContainer(child)) occupied.markEdges(p.cells, &child);
-        else occupied.mark(p.cells, &child);
+        if (isContainer(child))
+            occupied.markEdges(p.cells, &child);
+        else
+            occupied.mark(p.cells, &child);
     }
     // A group box whose edge falls on a row of a control it holds moves that edge outwards when
     // the row beyond is free (dialog units round to whole rows).
     auto rowTaken = [&](const Placed& box, int row, bool wholeWidth) {
-        CellRect line = wholeWidth ? CellRect{box.cells.x, row, box.cells.w, 1} : CellRect{box.cells.x + 1, row, box.cells.w - 2, 1};
+        CellRect line = wholeWidth ? CellRect{box.cells.x, row, box.cells.w, 1}
+                                   : CellRect{box.cells.x + 1, row, box.cells.w - 2, 1};
         for (const auto& q : placed)
             if (&q != &box && !isContainer(*q.node) && !intersect(q.cells, line).empty()) return true;
         return false;
@@ -155,7 +184,8 @@ std::vector<Placed> measure(const WindowNode& parent, const CellRect& clip, cons
     for (auto& p : placed) {
         if (!isGroupBox(*p.node) || p.cells.h < 2) continue;
         int bottom = p.cells.bottom() - 1;
-        if (rowTaken(p, bottom, false) && bottom + 1 < clip.bottom() && !rowTaken(p, bottom + 1, true)) ++p.cells.h;
+        if (rowTaken(p, bottom, false) && bottom + 1 < clip.bottom() && !rowTaken(p, bottom + 1, true))
+            ++p.cells.h;
         if (rowTaken(p, p.cells.y, false) && p.cells.y - 1 >= clip.y && !rowTaken(p, p.cells.y - 1, true)) {
             --p.cells.y;
             ++p.cells.h;
@@ -167,7 +197,8 @@ std::vector<Placed> measure(const WindowNode& parent, const CellRect& clip, cons
         if (sunkenText && p.cells.w >= 10) {
             // A sunken box keeps a blank column on each side.
             Placed inner{&n, CellRect{p.cells.x + 1, p.cells.y, p.cells.w - 2, p.cells.h}, {}};
-            fitText(inner, occupied, CellRect{p.cells.x + 1, p.cells.y, p.cells.w - 2, clip.bottom() - p.cells.y});
+            fitText(inner, occupied,
+                    CellRect{p.cells.x + 1, p.cells.y, p.cells.w - 2, clip.bottom() - p.cells.y});
             p.lines = inner.lines;
         } else if (isTextStatic(n) || isCheckBox(n) || isRadio(n)) {
             fitText(p, occupied, clip);
@@ -227,18 +258,32 @@ void paintStatic(Canvas& canvas, const Placed& p, const PaintContext& c) {
     const WindowNode& n = *p.node;
     DWORD type = staticType(n);
     switch (type) {
-    case SS_ICON:
-    case SS_BITMAP: paintImageStatic(canvas, p, c); break;
-    case SS_BLACKRECT:
-    case SS_GRAYRECT: canvas.fill(p.cells, L'█', c.theme(Role::Frame)); break;
-    case SS_WHITERECT: canvas.fill(p.cells, L' ', c.theme(Role::Sunken)); break;
-    case SS_BLACKFRAME:
-    case SS_GRAYFRAME:
-    case SS_WHITEFRAME:
-    case SS_ETCHEDFRAME: canvas.box(p.cells, c.theme(Role::Frame)); break;
-    case SS_ETCHEDHORZ: canvas.fill(CellRect{p.cells.x, p.cells.y, p.cells.w, 1}, L'─', c.theme(Role::Frame)); break;
-    case SS_ETCHEDVERT: canvas.fill(CellRect{p.cells.x, p.cells.y, 1, p.cells.h}, L'│', c.theme(Role::Frame)); break;
-    default: paintText(canvas, p, c); break;
+        case SS_ICON:
+        case SS_BITMAP:
+            paintImageStatic(canvas, p, c);
+            break;
+        case SS_BLACKRECT:
+        case SS_GRAYRECT:
+            canvas.fill(p.cells, L'█', c.theme(Role::Frame));
+            break;
+        case SS_WHITERECT:
+            canvas.fill(p.cells, L' ', c.theme(Role::Sunken));
+            break;
+        case SS_BLACKFRAME:
+        case SS_GRAYFRAME:
+        case SS_WHITEFRAME:
+        case SS_ETCHEDFRAME:
+            canvas.box(p.cells, c.theme(Role::Frame));
+            break;
+        case SS_ETCHEDHORZ:
+            canvas.fill(CellRect{p.cells.x, p.cells.y, p.cells.w, 1}, L'─', c.theme(Role::Frame));
+            break;
+        case SS_ETCHEDVERT:
+            canvas.fill(CellRect{p.cells.x, p.cells.y, 1, p.cells.h}, L'│', c.theme(Role::Frame));
+            break;
+        default:
+            paintText(canvas, p, c);
+            break;
     }
 }
 
@@ -263,7 +308,8 @@ void paintPushButton(Canvas& canvas, const Placed& p, const PaintContext& c) {
     canvas.text(r.right() - static_cast<int>(close.size()), r.y, close, style);
     int start = r.x + static_cast<int>(open.size());
     if (n.image.present && n.image.picture.pixels) {
-        drawPicture(canvas, CellRect{start + std::max(0, (inner - 1) / 2), r.y, 1, 1}, n.image.picture, c.theme, style);
+        drawPicture(canvas, CellRect{start + std::max(0, (inner - 1) / 2), r.y, 1, 1}, n.image.picture,
+                    c.theme, style);
         return;
     }
     Label label = parseLabel(n.text);
@@ -276,8 +322,10 @@ void paintCheckOrRadio(Canvas& canvas, const Placed& p, const PaintContext& c) {
     const WindowNode& n = *p.node;
     Style style = face(c, n.enabled);
     std::wstring mark;
-    if (isRadio(n)) mark = n.check == BST_CHECKED ? L"(•)" : L"( )";
-    else mark = n.check == BST_CHECKED ? L"[x]" : n.check == BST_INDETERMINATE ? L"[-]" : L"[ ]";
+    if (isRadio(n))
+        mark = n.check == BST_CHECKED ? L"(•)" : L"( )";
+    else
+        mark = n.check == BST_CHECKED ? L"[x]" : n.check == BST_INDETERMINATE ? L"[-]" : L"[ ]";
     bool leftText = n.style & BS_LEFTTEXT;
     Style markStyle = style;
     if (hasFocus(n, c)) markStyle = c.theme.focused(style);
@@ -370,7 +418,8 @@ void paintComboBox(Canvas& canvas, const Placed& p, const PaintContext& c) {
     }
 }
 
-void paintScrollBar(Canvas& canvas, const WindowNode& n, const CellRect& r, int top, int count, const PaintContext& c) {
+void paintScrollBar(Canvas& canvas, const WindowNode& n, const CellRect& r, int top, int count,
+                    const PaintContext& c) {
     Style style = c.theme(Role::Frame);
     int x = r.right() - 1;
     canvas.put(x, r.y, L'▲', style);
@@ -386,7 +435,9 @@ void paintScrollBar(Canvas& canvas, const WindowNode& n, const CellRect& r, int 
     for (int i = 0; i < track; ++i) {
         bool inThumb = i >= at && i < at + thumb;
         canvas.put(x, r.y + 1 + i, inThumb ? L'█' : L'░', style);
-        if (!inThumb) canvas.setHit(CellRect{x, r.y + 1 + i, 1, 1}, Hit{n.handle, HitKind::ScrollTrack, i < at ? 0 : 1});
+        if (!inThumb)
+            canvas.setHit(CellRect{x, r.y + 1 + i, 1, 1},
+                          Hit{n.handle, HitKind::ScrollTrack, i < at ? 0 : 1});
     }
 }
 
@@ -417,10 +468,12 @@ void paintProgress(Canvas& canvas, const Placed& p, const PaintContext& c) {
     const WindowNode& n = *p.node;
     CellRect r{p.cells.x, p.cells.y, p.cells.w, 1};
     Style empty = c.theme(Role::ProgressEmpty);
-    if (n.backColour != 0xFF000000 && c.theme.mode() != ColourMode::None) empty.bg = c.theme.colourOf(n.backColour);
+    if (n.backColour != 0xFF000000 && c.theme.mode() != ColourMode::None)
+        empty.bg = c.theme.colourOf(n.backColour);
     Style bar = empty;
     if (c.theme.mode() != ColourMode::None)
-        bar.fg = n.barColour != 0xFF000000 ? c.theme.colourOf(n.barColour) : c.theme.colourOf(GetSysColor(COLOR_HIGHLIGHT));
+        bar.fg = n.barColour != 0xFF000000 ? c.theme.colourOf(n.barColour)
+                                           : c.theme.colourOf(GetSysColor(COLOR_HIGHLIGHT));
     canvas.fill(r, L'░', empty);
     int range = n.high - n.low;
     if (range <= 0) return;
@@ -445,7 +498,8 @@ void paintTab(Canvas& canvas, const Placed& p, const PaintContext& c) {
     }
     int shift = 0;
     if (n.selection >= 0 && n.selection < static_cast<int>(starts.size())) {
-        int end = starts[static_cast<size_t>(n.selection)] + static_cast<int>(n.items[static_cast<size_t>(n.selection)].size()) + 2;
+        int end = starts[static_cast<size_t>(n.selection)] +
+                  static_cast<int>(n.items[static_cast<size_t>(n.selection)].size()) + 2;
         if (end > r.w) shift = end - r.w;
     }
     Style normal = face(c, n.enabled);
@@ -453,7 +507,8 @@ void paintTab(Canvas& canvas, const Placed& p, const PaintContext& c) {
         int tx = r.x + starts[i] - shift;
         int width = static_cast<int>(n.items[i].size()) + 2;
         Style style = normal;
-        if (static_cast<int>(i) == n.selection) style = hasFocus(n, c) ? c.theme.focused(normal) : c.theme(Role::Selection);
+        if (static_cast<int>(i) == n.selection)
+            style = hasFocus(n, c) ? c.theme.focused(normal) : c.theme(Role::Selection);
         CellRect cell{tx, r.y, width, 1};
         CellRect shown = intersect(cell, CellRect{r.x, r.y, r.w, 1});
         canvas.fill(shown, L' ', style);
@@ -468,26 +523,41 @@ void paintControl(Canvas& canvas, const Placed& p, const PaintContext& c) {
     const WindowNode& n = *p.node;
     canvas.setHit(p.cells, Hit{n.handle, HitKind::Window});
     switch (n.kind) {
-    case Kind::Static: paintStatic(canvas, p, c); break;
-    case Kind::Button:
-        if (isGroupBox(n)) paintGroupBox(canvas, p, c);
-        else if ((isCheckBox(n) || isRadio(n)) && !(n.style & BS_PUSHLIKE)) paintCheckOrRadio(canvas, p, c);
-        else paintPushButton(canvas, p, c);
-        break;
-    case Kind::Edit: paintEdit(canvas, p, c); break;
-    case Kind::ComboBox: paintComboBox(canvas, p, c); break;
-    case Kind::ListBox: paintListBox(canvas, p, c); break;
-    case Kind::Progress: paintProgress(canvas, p, c); break;
-    case Kind::Tab: paintTab(canvas, p, c); break;
-    case Kind::Dialog:
-    case Kind::Window: {
-        canvas.fill(p.cells, L' ', c.theme(Role::Face));
-        CellRect inner = intersect(p.cells, canvas.clip());
-        CellRect saved = canvas.clip();
-        paintChildren(canvas, n, inner, c);
-        canvas.setClip(saved);
-        break;
-    }
+        case Kind::Static:
+            paintStatic(canvas, p, c);
+            break;
+        case Kind::Button:
+            if (isGroupBox(n))
+                paintGroupBox(canvas, p, c);
+            else if ((isCheckBox(n) || isRadio(n)) && !(n.style & BS_PUSHLIKE))
+                paintCheckOrRadio(canvas, p, c);
+            else
+                paintPushButton(canvas, p, c);
+            break;
+        case Kind::Edit:
+            paintEdit(canvas, p, c);
+            break;
+        case Kind::ComboBox:
+            paintComboBox(canvas, p, c);
+            break;
+        case Kind::ListBox:
+            paintListBox(canvas, p, c);
+            break;
+        case Kind::Progress:
+            paintProgress(canvas, p, c);
+            break;
+        case Kind::Tab:
+            paintTab(canvas, p, c);
+            break;
+        case Kind::Dialog:
+        case Kind::Window: {
+            canvas.fill(p.cells, L' ', c.theme(Role::Face));
+            CellRect inner = intersect(p.cells, canvas.clip());
+            CellRect saved = canvas.clip();
+            paintChildren(canvas, n, inner, c);
+            canvas.setClip(saved);
+            break;
+        }
     }
 }
 

@@ -33,7 +33,8 @@ struct PaintContext {
 CellRect cellsOf(const WindowNode& node, const PaintContext& context);
 
 // Paints the children of `parent` inside `clip` (the parent's client cells).
-void paintChildren(Canvas& canvas, const WindowNode& parent, const CellRect& clip, const PaintContext& context);
+void paintChildren(Canvas& canvas, const WindowNode& parent, const CellRect& clip,
+                   const PaintContext& context);
 
 // Paints an open drop-down list over everything.
 void paintDropDown(Canvas& canvas, const DropDownOverlay& overlay, const PaintContext& context);

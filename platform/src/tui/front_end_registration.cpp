@@ -42,6 +42,8 @@ std::unique_ptr<FrontEnd> makeTerminalFrontEnd() {
 
 }  // namespace
 
-void registerTerminalFrontEnd() { registerFrontEnd("tui", makeTerminalFrontEnd); }
+void registerTerminalFrontEnd() {
+    registerFrontEnd("tui", makeTerminalFrontEnd);
+}
 
 }  // namespace zv

@@ -28,7 +28,9 @@ constexpr Shape kShapes[] = {
     {L'!', {"..##..", "..##..", "..##..", "..##..", "......", "..##.."}},
 };
 
-bool opaque(uint32_t pixel) { return (pixel >> 24) >= 128; }
+bool opaque(uint32_t pixel) {
+    return (pixel >> 24) >= 128;
+}
 
 COLORREF toColorRef(long r, long g, long b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
@@ -107,12 +109,14 @@ std::wstring systemIconSign(const std::string& name, COLORREF& colour) {
     return L"[■]";
 }
 
-void drawPicture(Canvas& canvas, const CellRect& rect, const Picture& p, const Theme& theme, const Style& background) {
+void drawPicture(Canvas& canvas, const CellRect& rect, const Picture& p, const Theme& theme,
+                 const Style& background) {
     if (!p.pixels || rect.empty()) return;
     if (p.width <= kGlyphPixels && p.height <= kGlyphPixels) {
         Glyph glyph = glyphOf(p);
         Style style = background;
-        if (theme.mode() != ColourMode::None && glyph.colour != 0xFF000000) style.fg = theme.colourOf(glyph.colour);
+        if (theme.mode() != ColourMode::None && glyph.colour != 0xFF000000)
+            style.fg = theme.colourOf(glyph.colour);
         style.attrs |= kBold;
         canvas.put(rect.x, rect.y, glyph.ch, style);
         return;
@@ -139,7 +143,8 @@ void drawPicture(Canvas& canvas, const CellRect& rect, const Picture& p, const T
             COLORREF colour;
             int x0 = cx * p.width / rect.w, x1 = std::max(x0 + 1, (cx + 1) * p.width / rect.w);
             int y0 = cy * p.height / rect.h, y1 = std::max(y0 + 1, (cy + 1) * p.height / rect.h);
-            if (theme.mode() != ColourMode::None && meanColour(p, x0, y0, std::min(x1, p.width), std::min(y1, p.height), colour))
+            if (theme.mode() != ColourMode::None &&
+                meanColour(p, x0, y0, std::min(x1, p.width), std::min(y1, p.height), colour))
                 style.fg = theme.colourOf(colour);
             canvas.put(rect.x + cx, rect.y + cy, static_cast<wchar_t>(0x2800 + pattern), style);
         }

@@ -26,9 +26,13 @@ std::string classOf(HWND window) {
     return name;
 }
 
-bool isClass(HWND window, const char* name) { return zv::win::sameName(classOf(window), name); }
+bool isClass(HWND window, const char* name) {
+    return zv::win::sameName(classOf(window), name);
+}
 
-DWORD styleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
+DWORD styleOf(HWND window) {
+    return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+}
 
 // A person can reach a window only when it and every window above it are enabled.
 bool reachable(HWND window) {
@@ -93,7 +97,9 @@ std::vector<zv::win::MenuItem> itemsOf(HMENU menu) {
     return items ? *items : std::vector<zv::win::MenuItem>{};
 }
 
-bool selectable(const zv::win::MenuItem& item) { return !(item.flags & MF_SEPARATOR); }
+bool selectable(const zv::win::MenuItem& item) {
+    return !(item.flags & MF_SEPARATOR);
+}
 
 // The next item from `from` in `step` direction that is not a separator (wrapping); -1 if none.
 int nextItem(const std::vector<zv::win::MenuItem>& items, int from, int step) {
@@ -207,7 +213,8 @@ void InputRouter::popupOpened(HMENU menu, POINT at, HWND owner) {
 
 void InputRouter::popupClosed(HMENU menu) {
     update([&](UiState& s) {
-        if (s.menu.popup && !s.menu.levels.empty() && s.menu.levels.front().menu == menu) s.menu = MenuState{};
+        if (s.menu.popup && !s.menu.levels.empty() && s.menu.levels.front().menu == menu)
+            s.menu = MenuState{};
     });
 }
 
@@ -236,11 +243,17 @@ void InputRouter::handleKey(const KeyInput& key) {
     if (lost && key.vk != VK_F10 && !(key.modifiers & kControl)) {
         if (dialog && reachable(dialog)) {
             bool back = key.vk == VK_TAB && (key.modifiers & kShift);
-            HWND first = zv::win::runOnWindowThread(dialog, [dialog, back]() -> LRESULT {
-                HWND next = GetNextDlgTabItem(dialog, nullptr, back);
-                if (next) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
-                return reinterpret_cast<LRESULT>(next);
-            }) ? GetFocus() : nullptr;
+            HWND first =
+                zv::win::runOnWindowThread(dialog,
+                                           [dialog, back]() -> LRESULT {
+                                               HWND next = GetNextDlgTabItem(dialog, nullptr, back);
+                                               if (next)
+                                                   SendMessageA(dialog, WM_NEXTDLGCTL,
+                                                                reinterpret_cast<WPARAM>(next), TRUE);
+                                               return reinterpret_cast<LRESULT>(next);
+                                           })
+                    ? GetFocus()
+                    : nullptr;
             if (first) {
                 settle(dialog);
                 if (key.vk == VK_TAB) return;
@@ -265,7 +278,8 @@ void InputRouter::handleKey(const KeyInput& key) {
             }
         }
     }
-    bool dropKey = (key.vk == VK_F4 && plain) || ((key.vk == VK_DOWN || key.vk == VK_UP) && key.modifiers == kAlt);
+    bool dropKey =
+        (key.vk == VK_F4 && plain) || ((key.vk == VK_DOWN || key.vk == VK_UP) && key.modifiers == kAlt);
     if (dropKey && isDropDownCombo(focus) && reachable(focus)) {
         openDropDown(focus);
         return;
@@ -297,16 +311,25 @@ bool InputRouter::menuKey(const KeyInput& key) {
         // Only the bar is selected.
         int count = static_cast<int>(barItems.size());
         switch (key.vk) {
-        case VK_LEFT:
-        case VK_RIGHT:
-            if (count) update([&](UiState& s) { s.menu.barIndex = ((m.barIndex + (key.vk == VK_LEFT ? -1 : 1)) % count + count) % count; });
-            return true;
-        case VK_DOWN:
-        case VK_UP:
-        case VK_RETURN:
-        case VK_SPACE: openMenuBar(m.window, m.barIndex, true); return true;
-        case VK_ESCAPE: closeMenus(); return true;
-        default: break;
+            case VK_LEFT:
+            case VK_RIGHT:
+                if (count)
+                    update([&](UiState& s) {
+                        s.menu.barIndex =
+                            ((m.barIndex + (key.vk == VK_LEFT ? -1 : 1)) % count + count) % count;
+                    });
+                return true;
+            case VK_DOWN:
+            case VK_UP:
+            case VK_RETURN:
+            case VK_SPACE:
+                openMenuBar(m.window, m.barIndex, true);
+                return true;
+            case VK_ESCAPE:
+                closeMenus();
+                return true;
+            default:
+                break;
         }
         if (char letter = letterOf(key)) {
             int index = itemWithMnemonic(barItems, letter);
@@ -317,57 +340,64 @@ bool InputRouter::menuKey(const KeyInput& key) {
     const MenuLevel& level = m.levels.back();
     auto items = itemsOf(level.menu);
     switch (key.vk) {
-    case VK_UP:
-    case VK_DOWN: {
-        int next = nextItem(items, level.highlight < 0 && key.vk == VK_DOWN ? -1 : level.highlight, key.vk == VK_UP ? -1 : 1);
-        update([&](UiState& s) { s.menu.levels.back().highlight = next; });
-        return true;
-    }
-    case VK_HOME:
-    case VK_END: {
-        int next = key.vk == VK_HOME ? nextItem(items, -1, 1) : nextItem(items, static_cast<int>(items.size()), -1);
-        update([&](UiState& s) { s.menu.levels.back().highlight = next; });
-        return true;
-    }
-    case VK_RIGHT:
-        if (level.highlight >= 0 && (items[static_cast<size_t>(level.highlight)].flags & MF_POPUP)) {
-            openSubmenu();
-        } else if (!m.popup && !barItems.empty()) {
-            openMenuBar(m.window, (m.barIndex + 1) % static_cast<int>(barItems.size()), true);
+        case VK_UP:
+        case VK_DOWN: {
+            int next = nextItem(items, level.highlight < 0 && key.vk == VK_DOWN ? -1 : level.highlight,
+                                key.vk == VK_UP ? -1 : 1);
+            update([&](UiState& s) { s.menu.levels.back().highlight = next; });
+            return true;
         }
-        return true;
-    case VK_LEFT:
-        if (m.levels.size() > 1) {
-            update([&](UiState& s) { s.menu.levels.pop_back(); });
-        } else if (!m.popup && !barItems.empty()) {
-            int count = static_cast<int>(barItems.size());
-            openMenuBar(m.window, ((m.barIndex - 1) % count + count) % count, true);
+        case VK_HOME:
+        case VK_END: {
+            int next = key.vk == VK_HOME ? nextItem(items, -1, 1)
+                                         : nextItem(items, static_cast<int>(items.size()), -1);
+            update([&](UiState& s) { s.menu.levels.back().highlight = next; });
+            return true;
         }
-        return true;
-    case VK_ESCAPE:
-        if (m.levels.size() > 1 || !m.popup) {
-            update([&](UiState& s) { s.menu.levels.pop_back(); });
-        } else {
-            closeMenus();
-        }
-        return true;
-    case VK_RETURN:
-    case VK_SPACE:
-        if (level.highlight >= 0) {
-            const auto& item = items[static_cast<size_t>(level.highlight)];
-            if (item.flags & MF_POPUP) openSubmenu();
-            else chooseMenuItem(static_cast<UINT>(item.id));
-        }
-        return true;
-    default: break;
+        case VK_RIGHT:
+            if (level.highlight >= 0 && (items[static_cast<size_t>(level.highlight)].flags & MF_POPUP)) {
+                openSubmenu();
+            } else if (!m.popup && !barItems.empty()) {
+                openMenuBar(m.window, (m.barIndex + 1) % static_cast<int>(barItems.size()), true);
+            }
+            return true;
+        case VK_LEFT:
+            if (m.levels.size() > 1) {
+                update([&](UiState& s) { s.menu.levels.pop_back(); });
+            } else if (!m.popup && !barItems.empty()) {
+                int count = static_cast<int>(barItems.size());
+                openMenuBar(m.window, ((m.barIndex - 1) % count + count) % count, true);
+            }
+            return true;
+        case VK_ESCAPE:
+            if (m.levels.size() > 1 || !m.popup) {
+                update([&](UiState& s) { s.menu.levels.pop_back(); });
+            } else {
+                closeMenus();
+            }
+            return true;
+        case VK_RETURN:
+        case VK_SPACE:
+            if (level.highlight >= 0) {
+                const auto& item = items[static_cast<size_t>(level.highlight)];
+                if (item.flags & MF_POPUP)
+                    openSubmenu();
+                else
+                    chooseMenuItem(static_cast<UINT>(item.id));
+            }
+            return true;
+        default:
+            break;
     }
     if (char letter = letterOf(key)) {
         int index = itemWithMnemonic(items, letter);
         if (index >= 0) {
             update([&](UiState& s) { s.menu.levels.back().highlight = index; });
             const auto& item = items[static_cast<size_t>(index)];
-            if (item.flags & MF_POPUP) openSubmenu();
-            else chooseMenuItem(static_cast<UINT>(item.id));
+            if (item.flags & MF_POPUP)
+                openSubmenu();
+            else
+                chooseMenuItem(static_cast<UINT>(item.id));
         }
     }
     return true;
@@ -394,31 +424,44 @@ bool InputRouter::dropDownKey(const KeyInput& key) {
     };
     bool plain = key.modifiers == 0;
     switch (key.vk) {
-    case VK_UP:
-        if (key.modifiers == kAlt) {
+        case VK_UP:
+            if (key.modifiers == kAlt) {
+                closeDropDown(true);
+                return true;
+            }
+            move(d.highlight - 1);
+            return true;
+        case VK_DOWN:
+            if (key.modifiers == kAlt) {
+                closeDropDown(true);
+                return true;
+            }
+            move(d.highlight + 1);
+            return true;
+        case VK_PRIOR:
+            move(d.highlight - list.rows);
+            return true;
+        case VK_NEXT:
+            move(d.highlight + list.rows);
+            return true;
+        case VK_HOME:
+            move(0);
+            return true;
+        case VK_END:
+            move(count - 1);
+            return true;
+        case VK_RETURN:
+        case VK_F4:
             closeDropDown(true);
             return true;
-        }
-        move(d.highlight - 1);
-        return true;
-    case VK_DOWN:
-        if (key.modifiers == kAlt) {
-            closeDropDown(true);
+        case VK_ESCAPE:
+            closeDropDown(false);
             return true;
-        }
-        move(d.highlight + 1);
-        return true;
-    case VK_PRIOR: move(d.highlight - list.rows); return true;
-    case VK_NEXT: move(d.highlight + list.rows); return true;
-    case VK_HOME: move(0); return true;
-    case VK_END: move(count - 1); return true;
-    case VK_RETURN:
-    case VK_F4: closeDropDown(true); return true;
-    case VK_ESCAPE: closeDropDown(false); return true;
-    case VK_TAB:
-        closeDropDown(true);
-        return false;  // the Tab moves on as well
-    default: break;
+        case VK_TAB:
+            closeDropDown(true);
+            return false;  // the Tab moves on as well
+        default:
+            break;
     }
     if (plain || key.modifiers == kShift) {
         char letter = letterOf(key);
@@ -443,7 +486,8 @@ void InputRouter::openMenuBar(HWND window, int index, bool drop) {
     auto items = itemsOf(bar);
     if (index < 0 || index >= static_cast<int>(items.size())) return;
     MenuState before = state().menu;
-    if (!before.active || before.window != window) PostMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    if (!before.active || before.window != window)
+        PostMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
     const auto& item = items[static_cast<size_t>(index)];
     HMENU submenu = (item.flags & MF_POPUP) ? item.popup : nullptr;
     if (drop && submenu) {
@@ -459,7 +503,8 @@ void InputRouter::openMenuBar(HWND window, int index, bool drop) {
         if (drop && submenu) s.menu.levels.push_back(MenuLevel{submenu, nextItem(itemsOf(submenu), -1, 1)});
     });
     // A command on the bar itself (no submenu) is chosen at once when it is opened.
-    if (drop && !submenu && !(item.flags & (MF_GRAYED | MF_DISABLED))) chooseMenuItem(static_cast<UINT>(item.id));
+    if (drop && !submenu && !(item.flags & (MF_GRAYED | MF_DISABLED)))
+        chooseMenuItem(static_cast<UINT>(item.id));
 }
 
 void InputRouter::openSubmenu() {
@@ -470,9 +515,12 @@ void InputRouter::openSubmenu() {
     if (level.highlight < 0 || level.highlight >= static_cast<int>(items.size())) return;
     HMENU submenu = items[static_cast<size_t>(level.highlight)].popup;
     if (!submenu) return;
-    PostMessageA(m.window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu), MAKELPARAM(level.highlight, FALSE));
+    PostMessageA(m.window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu),
+                 MAKELPARAM(level.highlight, FALSE));
     settle(m.window);
-    update([&](UiState& s) { s.menu.levels.push_back(MenuLevel{submenu, nextItem(itemsOf(submenu), -1, 1)}); });
+    update([&](UiState& s) {
+        s.menu.levels.push_back(MenuLevel{submenu, nextItem(itemsOf(submenu), -1, 1)});
+    });
 }
 
 void InputRouter::chooseMenuItem(UINT command) {
@@ -533,7 +581,8 @@ void InputRouter::handleMouse(const MouseInput& mouse) {
     int wheelDelta = mouse.button == MouseInput::Button::WheelUp ? -3 : 3;
     if (s.menu.active) {
         if (wheel) return;
-        if (hit.kind == HitKind::MenuItem && hit.window == s.menu.window && hit.level < static_cast<int>(s.menu.levels.size())) {
+        if (hit.kind == HitKind::MenuItem && hit.window == s.menu.window &&
+            hit.level < static_cast<int>(s.menu.levels.size())) {
             if (hit.index < 0) return;
             update([&](UiState& u) {
                 u.menu.levels.resize(static_cast<size_t>(hit.level) + 1);
@@ -542,13 +591,17 @@ void InputRouter::handleMouse(const MouseInput& mouse) {
             auto items = itemsOf(s.menu.levels[static_cast<size_t>(hit.level)].menu);
             if (hit.index >= static_cast<int>(items.size())) return;
             const auto& item = items[static_cast<size_t>(hit.index)];
-            if (item.flags & MF_POPUP) openSubmenu();
-            else chooseMenuItem(static_cast<UINT>(item.id));
+            if (item.flags & MF_POPUP)
+                openSubmenu();
+            else
+                chooseMenuItem(static_cast<UINT>(item.id));
             return;
         }
         if (hit.kind == HitKind::MenuTitle && !s.menu.popup && hit.window == s.menu.window) {
-            if (hit.index == s.menu.barIndex && !s.menu.levels.empty()) closeMenus();
-            else openMenuBar(hit.window, hit.index, true);
+            if (hit.index == s.menu.barIndex && !s.menu.levels.empty())
+                closeMenus();
+            else
+                openMenuBar(hit.window, hit.index, true);
             return;
         }
         closeMenus();
@@ -558,7 +611,9 @@ void InputRouter::handleMouse(const MouseInput& mouse) {
         if (wheel && hit.window == s.dropDown.combo) {
             ListState list = listOf(s.dropDown.combo);
             int count = static_cast<int>(list.items.size());
-            update([&](UiState& u) { u.dropDown.top = std::clamp(u.dropDown.top + wheelDelta, 0, std::max(0, count - list.rows)); });
+            update([&](UiState& u) {
+                u.dropDown.top = std::clamp(u.dropDown.top + wheelDelta, 0, std::max(0, count - list.rows));
+            });
             return;
         }
         if (hit.kind == HitKind::DropItem && hit.window == s.dropDown.combo) {
@@ -571,7 +626,8 @@ void InputRouter::handleMouse(const MouseInput& mouse) {
         return;
     }
     if (wheel) {
-        if (hit.window && (hit.kind == HitKind::ListItem || isClass(hit.window, "ListBox"))) scrollList(hit.window, wheelDelta, false);
+        if (hit.window && (hit.kind == HitKind::ListItem || isClass(hit.window, "ListBox")))
+            scrollList(hit.window, wheelDelta, false);
         return;
     }
     if (hit.kind == HitKind::TrayIcon) {
@@ -583,50 +639,57 @@ void InputRouter::handleMouse(const MouseInput& mouse) {
     if (top && top != GetActiveWindow()) SetForegroundWindow(top);
     bool left = mouse.button == MouseInput::Button::Left;
     switch (hit.kind) {
-    case HitKind::CloseBox:
-        if (left) PostMessageA(hit.window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        settle(hit.window);
-        return;
-    case HitKind::MenuTitle:
-        if (left) openMenuBar(hit.window, hit.index, true);
-        return;
-    case HitKind::ScrollUp: scrollList(hit.window, -1, false); return;
-    case HitKind::ScrollDown: scrollList(hit.window, 1, false); return;
-    case HitKind::ScrollTrack: scrollList(hit.window, hit.index == 0 ? -1 : 1, true); return;
-    case HitKind::ListItem:
-        if (left) {
-            HWND list = hit.window;
-            int index = hit.index;
-            bool twice = mouse.doubleClick;
-            SetCursorPos(mouse.screen.x, mouse.screen.y);
-            zv::win::runOnWindowThread(list, [list, index, twice]() -> LRESULT {
-                SetFocus(list);
-                bool notify = GetWindowLongA(list, GWL_STYLE) & LBS_NOTIFY;
-                if (SendMessageA(list, LB_GETCURSEL, 0, 0) != index) {
-                    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-                    if (notify) zv::win::notifyParent(list, LBN_SELCHANGE);
-                }
-                if (twice && notify) zv::win::notifyParent(list, LBN_DBLCLK);
-                return 0;
-            });
-            settle(list);
+        case HitKind::CloseBox:
+            if (left) PostMessageA(hit.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            settle(hit.window);
             return;
-        }
-        break;
-    case HitKind::Tab:
-        if (left) {
-            HWND tab = hit.window;
-            int index = hit.index;
-            SetCursorPos(mouse.screen.x, mouse.screen.y);
-            zv::win::runOnWindowThread(tab, [tab, index]() -> LRESULT {
-                if (SendMessageA(tab, TCM_GETCURSEL, 0, 0) != index) zv::win::selectTabByUser(tab, index);
-                return 0;
-            });
-            settle(tab);
+        case HitKind::MenuTitle:
+            if (left) openMenuBar(hit.window, hit.index, true);
             return;
-        }
-        break;
-    default: break;
+        case HitKind::ScrollUp:
+            scrollList(hit.window, -1, false);
+            return;
+        case HitKind::ScrollDown:
+            scrollList(hit.window, 1, false);
+            return;
+        case HitKind::ScrollTrack:
+            scrollList(hit.window, hit.index == 0 ? -1 : 1, true);
+            return;
+        case HitKind::ListItem:
+            if (left) {
+                HWND list = hit.window;
+                int index = hit.index;
+                bool twice = mouse.doubleClick;
+                SetCursorPos(mouse.screen.x, mouse.screen.y);
+                zv::win::runOnWindowThread(list, [list, index, twice]() -> LRESULT {
+                    SetFocus(list);
+                    bool notify = GetWindowLongA(list, GWL_STYLE) & LBS_NOTIFY;
+                    if (SendMessageA(list, LB_GETCURSEL, 0, 0) != index) {
+                        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+                        if (notify) zv::win::notifyParent(list, LBN_SELCHANGE);
+                    }
+                    if (twice && notify) zv::win::notifyParent(list, LBN_DBLCLK);
+                    return 0;
+                });
+                settle(list);
+                return;
+            }
+            break;
+        case HitKind::Tab:
+            if (left) {
+                HWND tab = hit.window;
+                int index = hit.index;
+                SetCursorPos(mouse.screen.x, mouse.screen.y);
+                zv::win::runOnWindowThread(tab, [tab, index]() -> LRESULT {
+                    if (SendMessageA(tab, TCM_GETCURSEL, 0, 0) != index) zv::win::selectTabByUser(tab, index);
+                    return 0;
+                });
+                settle(tab);
+                return;
+            }
+            break;
+        default:
+            break;
     }
     clickWindow(mouse, hit.window);
 }
@@ -658,9 +721,11 @@ void InputRouter::clickWindow(const MouseInput& mouse, HWND window) {
         if (isDropDownCombo(window)) openDropDown(window);
         return;
     }
-    bool control = zv::win::sameName(cls, "Button") || zv::win::sameName(cls, "Edit") || zv::win::sameName(cls, "ListBox") ||
-                   zv::win::sameName(cls, "Static") || zv::win::sameName(cls, WC_TABCONTROLA);
-    bool doubleClick = mouse.doubleClick && !control && (GetClassLongPtrA(window, -26 /* GCL_STYLE */) & CS_DBLCLKS);
+    bool control = zv::win::sameName(cls, "Button") || zv::win::sameName(cls, "Edit") ||
+                   zv::win::sameName(cls, "ListBox") || zv::win::sameName(cls, "Static") ||
+                   zv::win::sameName(cls, WC_TABCONTROLA);
+    bool doubleClick =
+        mouse.doubleClick && !control && (GetClassLongPtrA(window, -26 /* GCL_STYLE */) & CS_DBLCLKS);
     PostMessageA(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(window, WM_LBUTTONUP, 0, at);
     settle(window);

@@ -27,13 +27,13 @@ struct MouseInput {
     enum class Button { Left, Right, WheelUp, WheelDown };
     Button button = Button::Left;
     bool doubleClick = false;
-    int x = 0, y = 0;      // the cell
-    Hit hit;               // what the cell showed
-    POINT screen{};        // the pixel at the cell's middle
+    int x = 0, y = 0;  // the cell
+    Hit hit;           // what the cell showed
+    POINT screen{};    // the pixel at the cell's middle
 };
 
 class InputRouter {
-public:
+  public:
     // `changed` is called (from the router's thread) whenever the state it shows changed.
     explicit InputRouter(std::function<void()> changed);
     ~InputRouter();
@@ -55,7 +55,7 @@ public:
     // Waits until every input given so far has been carried out (tests).
     void drain();
 
-private:
+  private:
     void post(std::function<void()> work);
     void run();
 

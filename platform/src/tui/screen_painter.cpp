@@ -11,7 +11,8 @@ namespace zv::tui {
 namespace {
 
 bool floats(const WindowNode& w) {
-    return (w.style & WS_POPUP) && ((w.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) || (w.exStyle & WS_EX_DLGMODALFRAME));
+    return (w.style & WS_POPUP) &&
+           ((w.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) || (w.exStyle & WS_EX_DLGMODALFRAME));
 }
 
 CellRect placeWindow(const WindowNode& w, int screenWidth, int desktopRows) {
@@ -23,8 +24,8 @@ CellRect placeWindow(const WindowNode& w, int screenWidth, int desktopRows) {
     return cells;
 }
 
-void paintCaption(Canvas& canvas, const WindowNode& w, const CellRect& row, bool active, bool spinner, int step,
-                  const Theme& theme) {
+void paintCaption(Canvas& canvas, const WindowNode& w, const CellRect& row, bool active, bool spinner,
+                  int step, const Theme& theme) {
     Style style = theme(active ? Role::CaptionActive : Role::CaptionInactive);
     canvas.fill(row, L' ', style);
     std::wstring title = widen(w.text);
@@ -44,8 +45,8 @@ void paintCaption(Canvas& canvas, const WindowNode& w, const CellRect& row, bool
     }
 }
 
-void paintMenuBar(Canvas& canvas, const WindowNode& w, const CellRect& row, const UiState& ui, const Theme& theme,
-                  Placement& placement) {
+void paintMenuBar(Canvas& canvas, const WindowNode& w, const CellRect& row, const UiState& ui,
+                  const Theme& theme, Placement& placement) {
     canvas.fill(row, L' ', theme(Role::MenuBar));
     placement.menuBar = row;
     auto items = zv::win::menuItems(w.menu);
@@ -66,7 +67,8 @@ void paintMenuBar(Canvas& canvas, const WindowNode& w, const CellRect& row, cons
         if (text.label.mnemonic >= 0) {
             Style u = style;
             u.attrs |= kUnderline;
-            canvas.put(x + 1 + text.label.mnemonic, row.y, text.label.text[static_cast<size_t>(text.label.mnemonic)], u);
+            canvas.put(x + 1 + text.label.mnemonic, row.y,
+                       text.label.text[static_cast<size_t>(text.label.mnemonic)], u);
         }
         canvas.setHit(intersect(title, row), Hit{w.handle, HitKind::MenuTitle, static_cast<int>(i)});
         x += width;
@@ -74,8 +76,8 @@ void paintMenuBar(Canvas& canvas, const WindowNode& w, const CellRect& row, cons
 }
 
 // A menu's box at (x, y), kept on the screen; returns it.
-CellRect paintMenuBox(Canvas& canvas, HWND owner, HMENU menu, int x, int y, int highlight, int level, int bottomLimit,
-                      const Theme& theme, bool preferAbove) {
+CellRect paintMenuBox(Canvas& canvas, HWND owner, HMENU menu, int x, int y, int highlight, int level,
+                      int bottomLimit, const Theme& theme, bool preferAbove) {
     auto items = zv::win::menuItems(menu);
     if (!items) return {};
     int labelWidth = 0, acceleratorWidth = 0;
@@ -115,9 +117,11 @@ CellRect paintMenuBox(Canvas& canvas, HWND owner, HMENU menu, int x, int y, int 
         if (t.label.mnemonic >= 0) {
             Style u = itemStyle;
             u.attrs |= kUnderline;
-            canvas.put(line.x + 3 + t.label.mnemonic, row, t.label.text[static_cast<size_t>(t.label.mnemonic)], u);
+            canvas.put(line.x + 3 + t.label.mnemonic, row,
+                       t.label.text[static_cast<size_t>(t.label.mnemonic)], u);
         }
-        if (!t.accelerator.empty()) canvas.text(line.x + 3 + labelWidth + 2, row, t.accelerator, itemStyle, acceleratorWidth);
+        if (!t.accelerator.empty())
+            canvas.text(line.x + 3 + labelWidth + 2, row, t.accelerator, itemStyle, acceleratorWidth);
         if (item.flags & MF_POPUP) canvas.put(line.right() - 2, row, L'▶', itemStyle);
         canvas.setHit(line, Hit{owner, HitKind::MenuItem, static_cast<int>(i), level});
     }
@@ -132,8 +136,10 @@ void paintMenus(Canvas& canvas, const UiState& ui, ScreenLayout& layout, const T
     bool above = false;
     if (m.popup) {
         if (owner) {
-            x = static_cast<int>(owner->originCell.x) + (static_cast<int>(m.at.x - owner->origin.x)) / kCellWidth;
-            y = static_cast<int>(owner->originCell.y) + (static_cast<int>(m.at.y - owner->origin.y)) / kCellHeight;
+            x = static_cast<int>(owner->originCell.x) +
+                (static_cast<int>(m.at.x - owner->origin.x)) / kCellWidth;
+            y = static_cast<int>(owner->originCell.y) +
+                (static_cast<int>(m.at.y - owner->origin.y)) / kCellHeight;
         } else {
             x = static_cast<int>(m.at.x) / kCellWidth;
             y = static_cast<int>(m.at.y) / kCellHeight;
@@ -146,8 +152,9 @@ void paintMenus(Canvas& canvas, const UiState& ui, ScreenLayout& layout, const T
     }
     for (size_t level = 0; level < m.levels.size(); ++level) {
         const MenuLevel& l = m.levels[level];
-        CellRect box = paintMenuBox(canvas, m.window, l.menu, x, y, l.highlight, static_cast<int>(level),
-                                    std::max(layout.desktopRows, canvas.height()), theme, above && level == 0);
+        CellRect box =
+            paintMenuBox(canvas, m.window, l.menu, x, y, l.highlight, static_cast<int>(level),
+                         std::max(layout.desktopRows, canvas.height()), theme, above && level == 0);
         layout.openMenus.push_back(box);
         x = box.right() - 1;
         y = box.y + 1 + std::max(0, l.highlight);
@@ -155,7 +162,8 @@ void paintMenus(Canvas& canvas, const UiState& ui, ScreenLayout& layout, const T
     }
 }
 
-void paintNotificationLine(Canvas& canvas, const WindowSnapshot& snapshot, ScreenLayout& layout, const Theme& theme) {
+void paintNotificationLine(Canvas& canvas, const WindowSnapshot& snapshot, ScreenLayout& layout,
+                           const Theme& theme) {
     int row = canvas.height() - 1;
     Style style = theme(Role::Notification);
     canvas.fill(CellRect{0, row, canvas.width(), 1}, L' ', style);
@@ -196,7 +204,8 @@ wchar_t spinnerGlyph(int step) {
     return frames[static_cast<size_t>(step) % (sizeof frames / sizeof frames[0] - 1)];
 }
 
-ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const UiState& ui, const Theme& theme) {
+ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const UiState& ui,
+                         const Theme& theme) {
     ScreenLayout layout;
     canvas.resetClip();
     canvas.setCursor(0, 0, false);
@@ -209,7 +218,8 @@ ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const U
     HWND spinning = nullptr;
     if (snapshot.waitCursor) {
         spinning = snapshot.active;
-        if (!findNode(snapshot, spinning) && !snapshot.windows.empty()) spinning = snapshot.windows.back().handle;
+        if (!findNode(snapshot, spinning) && !snapshot.windows.empty())
+            spinning = snapshot.windows.back().handle;
     }
     for (const auto& w : snapshot.windows) {
         canvas.setClip(desktop);
@@ -224,24 +234,27 @@ ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const U
         if (tooLarge && focus && topLevelOf(snapshot, focus->handle) == &w) {
             CellRect f = descendantCells(focus->rect, placement.origin, placement.originCell, true);
             // (the last row keeps a note that the terminal is too small)
-            int dx = std::min(0, canvas.width() - f.right()), dy = std::min(0, layout.desktopRows - 1 - f.bottom());
+            int dx = std::min(0, canvas.width() - f.right()),
+                dy = std::min(0, layout.desktopRows - 1 - f.bottom());
             placement.cells.x += dx;
             placement.cells.y += dy;
             placement.originCell = POINT{placement.cells.x, placement.cells.y};
         }
         if (tooLarge) layout.tooSmall = true;
         const CellRect& cells = placement.cells;
-        if (floats(w)) canvas.box(CellRect{cells.x - 1, cells.y - 1, cells.w + 2, cells.h + 2}, theme(Role::Face));
+        if (floats(w))
+            canvas.box(CellRect{cells.x - 1, cells.y - 1, cells.w + 2, cells.h + 2}, theme(Role::Face));
         canvas.fill(cells, L' ', theme(Role::Face));
         canvas.setHit(cells, Hit{w.handle, HitKind::Window});
         int row = cells.y;
         int captionRows = 0;
         if ((w.style & WS_CAPTION) == WS_CAPTION) {
-            paintCaption(canvas, w, CellRect{cells.x, row, cells.w, 1}, w.handle == snapshot.active, w.handle == spinning,
-                         ui.spinnerStep, theme);
+            paintCaption(canvas, w, CellRect{cells.x, row, cells.w, 1}, w.handle == snapshot.active,
+                         w.handle == spinning, ui.spinnerStep, theme);
             captionRows = 1;
         }
-        if (w.menu) paintMenuBar(canvas, w, CellRect{cells.x, row + captionRows, cells.w, 1}, ui, theme, placement);
+        if (w.menu)
+            paintMenuBar(canvas, w, CellRect{cells.x, row + captionRows, cells.w, 1}, ui, theme, placement);
         PaintContext context{theme, snapshot, ui, placement.origin, placement.originCell, &dropDowns};
         CellRect client = descendantCells(w.client, placement.origin, placement.originCell, false);
         client = intersect(client, cells);

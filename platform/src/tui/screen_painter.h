@@ -19,13 +19,13 @@ struct Placement {
     POINT origin{};
     POINT originCell{};
     CellRect cells;
-    CellRect menuBar;                // empty without a menu bar
+    CellRect menuBar;  // empty without a menu bar
     std::vector<CellRect> menuTitles;
 };
 
 struct ScreenLayout {
     std::vector<Placement> windows;
-    int desktopRows = 0;   // rows above the notification line
+    int desktopRows = 0;              // rows above the notification line
     std::vector<CellRect> openMenus;  // boxes of the open menus, outermost first
     std::vector<CellRect> trayIcons;
     bool tooSmall = false;  // a window does not fit the terminal
@@ -33,7 +33,8 @@ struct ScreenLayout {
     const Placement* find(HWND window) const;
 };
 
-ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const UiState& ui, const Theme& theme);
+ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const UiState& ui,
+                         const Theme& theme);
 
 // The spinner shown in a caption while the wait cursor is up.
 wchar_t spinnerGlyph(int step);

@@ -29,11 +29,11 @@ constexpr int kIdleRefreshMs = 1000;
 
 // Double clicks: a second press of the same button on the same cell soon after the first.
 class ClickTracker {
-public:
+  public:
     bool isDouble(int button, int x, int y) {
         auto now = Clock::now();
-        bool twice = button == button_ && x == x_ && y == y_ &&
-                     now - at_ < std::chrono::milliseconds(kDoubleClickMs);
+        bool twice =
+            button == button_ && x == x_ && y == y_ && now - at_ < std::chrono::milliseconds(kDoubleClickMs);
         button_ = twice ? 0 : button;
         x_ = x;
         y_ = y;
@@ -41,7 +41,7 @@ public:
         return twice;
     }
 
-private:
+  private:
     int button_ = 0, x_ = -1, y_ = -1;
     Clock::time_point at_{};
 };
@@ -64,11 +64,17 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     stop();
 }
 
-TerminalFrontEnd* TerminalFrontEnd::running() { return current; }
+TerminalFrontEnd* TerminalFrontEnd::running() {
+    return current;
+}
 
-SIZE TerminalFrontEnd::screenSize() const { return SIZE{columns_ * kCellWidth, rows_ * kCellHeight}; }
+SIZE TerminalFrontEnd::screenSize() const {
+    return SIZE{columns_ * kCellWidth, rows_ * kCellHeight};
+}
 
-int TerminalFrontEnd::reservedBottom() const { return trayShown_ ? kCellHeight : 0; }
+int TerminalFrontEnd::reservedBottom() const {
+    return trayShown_ ? kCellHeight : 0;
+}
 
 void TerminalFrontEnd::wake() {
     if (pipe_) pipe_->wake();
@@ -95,7 +101,8 @@ void TerminalFrontEnd::stop() {
     // The thread gives the terminal back; a thread stuck elsewhere is not waited for long.
     for (int i = 0; i < 200 && !finished_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (thread_.joinable()) {
-        if (finished_) thread_.join();
+        if (finished_)
+            thread_.join();
         else {
             restoreTerminalNow();
             thread_.detach();
@@ -159,7 +166,8 @@ void TerminalFrontEnd::run(int inputFd, int outputFd) {
         m.hit = canvas.hitAt(event.x, event.y);
         if (m.button == MouseInput::Button::Left || m.button == MouseInput::Button::Right)
             m.doubleClick = clicks.isDouble(event.button, event.x, event.y);
-        HWND top = m.hit.window && m.hit.kind != HitKind::TrayIcon ? GetAncestor(m.hit.window, GA_ROOT) : nullptr;
+        HWND top =
+            m.hit.window && m.hit.kind != HitKind::TrayIcon ? GetAncestor(m.hit.window, GA_ROOT) : nullptr;
         if (const Placement* p = top ? layout.find(top) : nullptr) {
             m.screen = cellCentre(event.x, event.y, p->origin, p->originCell);
         } else {
@@ -182,8 +190,10 @@ void TerminalFrontEnd::run(int inputFd, int outputFd) {
             rows_ = screen.height();
         }
         if (inputOpen && count > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-            if (fds[1].revents & POLLIN) inputOpen = screen.readInput(onKey, onMouse);
-            else inputOpen = false;
+            if (fds[1].revents & POLLIN)
+                inputOpen = screen.readInput(onKey, onMouse);
+            else
+                inputOpen = false;
         }
         WindowSnapshot snapshot = takeSnapshot();
         ui = router_->state();

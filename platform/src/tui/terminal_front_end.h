@@ -22,7 +22,7 @@ class InputRouter;
 class WakePipe;
 
 class TerminalFrontEnd : public FrontEnd {
-public:
+  public:
     // Opens the terminal; on failure `error` says why and the front end must not be used.
     TerminalFrontEnd(int inputFd, int outputFd, std::string& error);
     ~TerminalFrontEnd() override;
@@ -48,7 +48,7 @@ public:
     // The front end of this process that holds the terminal, if any.
     static TerminalFrontEnd* running();
 
-private:
+  private:
     void wake();
     void run(int inputFd, int outputFd);
 

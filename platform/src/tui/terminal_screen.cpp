@@ -26,41 +26,57 @@ wchar_t asciiOf(wchar_t ch) {
     if (ch < 0x80) return ch;
     if (ch >= 0x2800 && ch <= 0x28FF) return L':';
     switch (ch) {
-    case L'─': return L'-';
-    case L'│': return L'|';
-    case L'┌':
-    case L'┐':
-    case L'└':
-    case L'┘':
-    case L'├':
-    case L'┤': return L'+';
-    case L'▼': return L'v';
-    case L'▲': return L'^';
-    case L'▶': return L'>';
-    case L'◀': return L'<';
-    case L'█':
-    case L'▉':
-    case L'▊':
-    case L'▋':
-    case L'▌':
-    case L'▍':
-    case L'▎':
-    case L'▏':
-    case L'■': return L'#';
-    case L'░': return L'.';
-    case L'•': return L'*';
-    case L'●': return L'O';
-    case L'✔':
-    case L'✓': return L'v';
-    case L'✘':
-    case L'×': return L'x';
-    default: return ch < 0x100 ? ch : L'?';
+        case L'─':
+            return L'-';
+        case L'│':
+            return L'|';
+        case L'┌':
+        case L'┐':
+        case L'└':
+        case L'┘':
+        case L'├':
+        case L'┤':
+            return L'+';
+        case L'▼':
+            return L'v';
+        case L'▲':
+            return L'^';
+        case L'▶':
+            return L'>';
+        case L'◀':
+            return L'<';
+        case L'█':
+        case L'▉':
+        case L'▊':
+        case L'▋':
+        case L'▌':
+        case L'▍':
+        case L'▎':
+        case L'▏':
+        case L'■':
+            return L'#';
+        case L'░':
+            return L'.';
+        case L'•':
+            return L'*';
+        case L'●':
+            return L'O';
+        case L'✔':
+        case L'✓':
+            return L'v';
+        case L'✘':
+        case L'×':
+            return L'x';
+        default:
+            return ch < 0x100 ? ch : L'?';
     }
 }
 
 }  // namespace
 
-TerminalScreen::~TerminalScreen() { close(); }
+TerminalScreen::~TerminalScreen() {
+    close();
+}
 
 bool TerminalScreen::open(int inputFd, int outputFd, bool colour, std::string& error) {
     int in = ::dup(inputFd), out = ::dup(outputFd);
@@ -94,8 +110,9 @@ bool TerminalScreen::open(int inputFd, int outputFd, bool colour, std::string& e
     // Long enough that a key sequence split by a busy system is still read as one key.
     set_escdelay(150);
     curs_set(0);
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED,
-                nullptr);
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED |
+                  BUTTON5_PRESSED,
+              nullptr);
     mouseinterval(0);
     if (colour && has_colors() && start_color() == OK) {
         use_default_colors();
@@ -206,7 +223,9 @@ short TerminalScreen::pairOf(int8_t fg, int8_t bg) {
     return number;
 }
 
-wchar_t TerminalScreen::shown(wchar_t ch) const { return unicode_ ? ch : asciiOf(ch); }
+wchar_t TerminalScreen::shown(wchar_t ch) const {
+    return unicode_ ? ch : asciiOf(ch);
+}
 
 void TerminalScreen::draw(const Canvas& canvas) {
     if (!screen_) return;

@@ -22,7 +22,7 @@ struct MouseEvent {
 };
 
 class TerminalScreen {
-public:
+  public:
     TerminalScreen() = default;
     ~TerminalScreen();
     TerminalScreen(const TerminalScreen&) = delete;
@@ -40,10 +40,11 @@ public:
     void resize();
 
     // Reads what is waiting; returns false when the input has gone away (end of file).
-    bool readInput(const std::function<void(const KeyInput&)>& onKey, const std::function<void(const MouseEvent&)>& onMouse);
+    bool readInput(const std::function<void(const KeyInput&)>& onKey,
+                   const std::function<void(const MouseEvent&)>& onMouse);
     void draw(const Canvas& canvas);
 
-private:
+  private:
     short pairOf(int8_t fg, int8_t bg);
     wchar_t shown(wchar_t ch) const;
 

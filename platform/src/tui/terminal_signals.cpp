@@ -29,8 +29,8 @@ void onResize(int signal) {
         char byte = 'r';
         [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
     }
-    if (previousResize.sa_handler != SIG_DFL && previousResize.sa_handler != SIG_IGN && previousResize.sa_handler != nullptr &&
-        !(previousResize.sa_flags & SA_SIGINFO))
+    if (previousResize.sa_handler != SIG_DFL && previousResize.sa_handler != SIG_IGN &&
+        previousResize.sa_handler != nullptr && !(previousResize.sa_flags & SA_SIGINFO))
         previousResize.sa_handler(signal);
     errno = saved;
 }
@@ -71,7 +71,8 @@ void watchResizes(const WakePipe& pipe) {
     action.sa_handler = onResize;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGWINCH, &action, resizeInstalled ? nullptr : &previousResize) == 0) resizeInstalled = true;
+    if (::sigaction(SIGWINCH, &action, resizeInstalled ? nullptr : &previousResize) == 0)
+        resizeInstalled = true;
 }
 
 void stopWatchingResizes() {
@@ -80,7 +81,9 @@ void stopWatchingResizes() {
     resizeInstalled = false;
 }
 
-bool takeResize() { return resized.exchange(false); }
+bool takeResize() {
+    return resized.exchange(false);
+}
 
 void guardTerminal(int terminalFd) {
     if (::tcgetattr(terminalFd, &savedModes) != 0) return;
@@ -110,7 +113,8 @@ void restoreTerminalNow() {
     int fd = guardedFd.load();
     if (fd < 0) return;
     // Mouse reporting off, keypad mode off, cursor shown, attributes reset, normal screen.
-    static const char reset[] = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l\033[?1l\033>\033[?25h\033[0m\033[?1049l\r\n";
+    static const char reset[] =
+        "\033[?1000l\033[?1002l\033[?1003l\033[?1006l\033[?1l\033>\033[?25h\033[0m\033[?1049l\r\n";
     [[maybe_unused]] ssize_t n = ::write(fd, reset, sizeof reset - 1);
     ::tcsetattr(fd, TCSANOW, &savedModes);
 }

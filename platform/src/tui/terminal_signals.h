@@ -8,7 +8,7 @@ namespace zv::tui {
 
 // A pipe whose write end wakes the front end's poll().
 class WakePipe {
-public:
+  public:
     WakePipe();
     ~WakePipe();
     WakePipe(const WakePipe&) = delete;
@@ -18,7 +18,7 @@ public:
     void wake() const;
     void drain() const;
 
-private:
+  private:
     int fds_[2] = {-1, -1};
 };
 

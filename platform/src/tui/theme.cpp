@@ -4,7 +4,9 @@
 
 namespace zv::tui {
 
-bool colourWanted(const char* noColorValue) { return !noColorValue || !*noColorValue; }
+bool colourWanted(const char* noColorValue) {
+    return !noColorValue || !*noColorValue;
+}
 
 Theme::Theme(ColourMode mode) : mode_(mode) {
     auto set = [&](Role role, Style style) { styles_[static_cast<int>(role)] = style; };
@@ -53,10 +55,10 @@ Theme::Theme(ColourMode mode) : mode_(mode) {
 int8_t Theme::colourOf(COLORREF colour) const {
     if (colour == 0xFF000000 || colour == 0xFFFFFFFF) return kDefault;
     int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-    static const int palette[16][3] = {
-        {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    static const int palette[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                       {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                       {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                       {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
     int count = mode_ == ColourMode::Sixteen ? 16 : 8;
     int best = 0, bestDistance = INT_MAX;
     for (int i = 0; i < count; ++i) {

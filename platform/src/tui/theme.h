@@ -14,27 +14,27 @@ bool colourWanted(const char* noColorValue);
 
 enum class Role {
     Desktop,
-    Face,           // a dialog's background and its texts
-    FaceDisabled,   // greyed text
+    Face,          // a dialog's background and its texts
+    FaceDisabled,  // greyed text
     CaptionActive,
     CaptionInactive,
     MenuBar,
     MenuSelected,
     MenuDisabled,
-    Field,          // edit fields, drop-down lists, list boxes
+    Field,  // edit fields, drop-down lists, list boxes
     FieldReadOnly,
-    Selection,      // the selected entry of a list
-    Sunken,         // a sunken static box
-    Frame,          // group boxes, tab strips, box frames
+    Selection,  // the selected entry of a list
+    Sunken,     // a sunken static box
+    Frame,      // group boxes, tab strips, box frames
     Button,
     ProgressEmpty,
-    Notification,   // the notification line
+    Notification,  // the notification line
     Shadow,
     Count
 };
 
 class Theme {
-public:
+  public:
     explicit Theme(ColourMode mode = ColourMode::None);
     ColourMode mode() const { return mode_; }
     const Style& operator()(Role role) const { return styles_[static_cast<int>(role)]; }
@@ -43,7 +43,7 @@ public:
     // The style that shows the keyboard focus on an element drawn in `base`.
     Style focused(Style base) const;
 
-private:
+  private:
     ColourMode mode_;
     Style styles_[static_cast<int>(Role::Count)];
 };

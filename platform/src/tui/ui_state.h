@@ -16,15 +16,15 @@ struct MenuLevel {
 
 struct MenuState {
     bool active = false;
-    HWND window = nullptr;   // the menu bar's window, or the popup's owner
-    bool popup = false;      // a popup menu of TrackPopupMenu (else the menu bar)
-    POINT at{};              // popup: where the program asked for it (screen pixels)
-    int barIndex = -1;       // menu bar: the highlighted title
+    HWND window = nullptr;          // the menu bar's window, or the popup's owner
+    bool popup = false;             // a popup menu of TrackPopupMenu (else the menu bar)
+    POINT at{};                     // popup: where the program asked for it (screen pixels)
+    int barIndex = -1;              // menu bar: the highlighted title
     std::vector<MenuLevel> levels;  // the open menus, outermost first (empty: only the bar)
 };
 
 struct DropDownState {
-    HWND combo = nullptr;    // the drop-down list shown open
+    HWND combo = nullptr;  // the drop-down list shown open
     int highlight = -1;
     int top = 0;
 };

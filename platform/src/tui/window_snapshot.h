@@ -16,8 +16,8 @@ enum class Kind { Window, Dialog, Static, Button, Edit, ComboBox, ListBox, Progr
 
 struct ImageRef {
     bool present = false;
-    Picture picture;          // pixels of a picture from the program's resources
-    std::string systemName;   // or the system's own icon ("information", "warning", ...)
+    Picture picture;         // pixels of a picture from the program's resources
+    std::string systemName;  // or the system's own icon ("information", "warning", ...)
 };
 
 struct WindowNode {
@@ -28,8 +28,8 @@ struct WindowNode {
     DWORD style = 0;
     DWORD exStyle = 0;
     UINT_PTR id = 0;
-    RECT rect{};        // screen pixels
-    RECT client{};      // the client area, screen pixels
+    RECT rect{};          // screen pixels
+    RECT client{};        // the client area, screen pixels
     bool enabled = true;  // the window and every window above it
     bool topLevel = false;
     bool classDoubleClicks = false;  // CS_DBLCLKS

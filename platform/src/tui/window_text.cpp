@@ -6,9 +6,9 @@ namespace zv::tui {
 namespace {
 
 // Code page 1252 at 0x80-0x9F (0 where it has no character).
-constexpr wchar_t kHighControls[32] = {
-    L'€', 0,     L'‚', L'ƒ', L'„', L'…', L'†', L'‡', L'ˆ', L'‰', L'Š', L'‹', L'Œ', 0, L'Ž', 0,
-    0,    L'‘', L'’', L'“', L'”', L'•', L'–', L'—', L'˜', L'™', L'š', L'›', L'œ', 0, L'ž', L'Ÿ'};
+constexpr wchar_t kHighControls[32] = {L'€', 0,    L'‚', L'ƒ', L'„', L'…', L'†', L'‡', L'ˆ', L'‰', L'Š',
+                                       L'‹', L'Œ', 0,    L'Ž', 0,    0,    L'‘', L'’', L'“', L'”', L'•',
+                                       L'–', L'—', L'˜', L'™', L'š', L'›', L'œ', 0,    L'ž', L'Ÿ'};
 
 wchar_t widenChar(unsigned char c) {
     if (c >= 0x80 && c < 0xA0) return kHighControls[c - 0x80] ? kHighControls[c - 0x80] : L'?';

@@ -6,7 +6,9 @@ namespace zv::tui {
 namespace {
 
 // Dialog units to pixels as the layer has them: 2 pixels per unit both ways.
-RECT units(int x, int y, int cx, int cy) { return RECT{2 * x, 2 * y, 2 * (x + cx), 2 * (y + cy)}; }
+RECT units(int x, int y, int cx, int cy) {
+    return RECT{2 * x, 2 * y, 2 * (x + cx), 2 * (y + cy)};
+}
 
 TEST(CellGeometry, RoundsHalvesUpwards) {
     EXPECT_EQ(roundedCells(0, 16), 0);

@@ -29,12 +29,12 @@ TEST(KeyDecoder, CharactersBecomeTheKeysThatTypeThem) {
         {'\t', false, {VK_TAB, 0, 0}},
         {0x1B, false, {VK_ESCAPE, 0, 0}},
         {0x7F, false, {VK_BACK, 0, 0}},
-        {0x03, false, {'C', kControl, 0}},   // Ctrl+C reaches the program's accelerators
+        {0x03, false, {'C', kControl, 0}},  // Ctrl+C reaches the program's accelerators
         {0x0E, false, {'N', kControl, 0}},
-        {0x08, false, {'H', kControl, 0}},   // when the terminal's erase is 0x7F
+        {0x08, false, {'H', kControl, 0}},  // when the terminal's erase is 0x7F
         {'n', true, {'N', kAlt, 0}},
         {'/', true, {VK_OEM_2, kAlt, 0}},
-        {'[', false, {0, 0, '['}},           // no key of the layer types it: the character alone
+        {'[', false, {0, 0, '['}},  // no key of the layer types it: the character alone
         {0xE9, false, {0, 0, 0xE9}},
     };
     for (const auto& c : cases) {
@@ -52,11 +52,11 @@ TEST(KeyDecoder, KeyCodesBecomeVirtualKeys) {
         bool alt;
         KeyInput key;
     } cases[] = {
-        {KEY_UP, false, {VK_UP, 0, 0}},          {KEY_DOWN, true, {VK_DOWN, kAlt, 0}},
-        {KEY_F(4), false, {VK_F4, 0, 0}},        {KEY_F(10), false, {VK_F10, 0, 0}},
-        {KEY_F(17), false, {VK_F5, kShift, 0}},  {KEY_BTAB, false, {VK_TAB, kShift, 0}},
-        {KEY_HOME, false, {VK_HOME, 0, 0}},      {KEY_NPAGE, false, {VK_NEXT, 0, 0}},
-        {KEY_DC, false, {VK_DELETE, 0, 0}},      {KEY_BACKSPACE, false, {VK_BACK, 0, 0}},
+        {KEY_UP, false, {VK_UP, 0, 0}},         {KEY_DOWN, true, {VK_DOWN, kAlt, 0}},
+        {KEY_F(4), false, {VK_F4, 0, 0}},       {KEY_F(10), false, {VK_F10, 0, 0}},
+        {KEY_F(17), false, {VK_F5, kShift, 0}}, {KEY_BTAB, false, {VK_TAB, kShift, 0}},
+        {KEY_HOME, false, {VK_HOME, 0, 0}},     {KEY_NPAGE, false, {VK_NEXT, 0, 0}},
+        {KEY_DC, false, {VK_DELETE, 0, 0}},     {KEY_BACKSPACE, false, {VK_BACK, 0, 0}},
         {KEY_ENTER, false, {VK_RETURN, 0, 0}},
     };
     for (const auto& c : cases) {

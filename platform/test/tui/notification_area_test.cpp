@@ -1,4 +1,6 @@
 // Shell_NotifyIconA: the notification area's icons as the front end reads them.
+#include "zv/notification_area.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,21 +8,20 @@
 #include "temp_root.h"
 #include "win32.h"
 #include "zv/front_end.h"
-#include "zv/notification_area.h"
 
 namespace zv {
 namespace {
 
 class NotificationArea : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setFrontEnd(makeHeadlessFrontEnd());
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "NotificationAreaTest";
         RegisterClassA(&wc);
-        window = CreateWindowExA(0, "NotificationAreaTest", "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                                 nullptr);
+        window = CreateWindowExA(0, "NotificationAreaTest", "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {

@@ -9,7 +9,9 @@
 namespace zv::tui {
 namespace {
 
-HWND handle(int n) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000 + n)); }
+HWND handle(int n) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000 + n));
+}
 
 // A control at dialog units of a page whose client area starts at pixel (0, 16).
 WindowNode control(int n, Kind kind, const char* text, DWORD style, int x, int y, int cx, int cy) {
@@ -41,7 +43,9 @@ std::string row(const Canvas& canvas, int y) {
     return std::string(w.begin(), w.end());  // the tests' texts are ASCII
 }
 
-std::wstring wrow(const Canvas& canvas, int y) { return canvas.row(y); }
+std::wstring wrow(const Canvas& canvas, int y) {
+    return canvas.row(y);
+}
 
 struct Painted {
     Canvas canvas{80, 24};
@@ -89,7 +93,7 @@ TEST(ScreenPainter, ChecksRadiosEditsAndProgress) {
     WindowNode edit = control(3, Kind::Edit, "192.0.2.1", ES_AUTOHSCROLL, 0, 16, 60, 8);
     edit.selStart = edit.selEnd = 9;
     WindowNode bar = control(4, Kind::Progress, "", 0, 0, 24, 80, 8);  // 20 cells
-    bar.position = 55;                                                  // 11 cells
+    bar.position = 55;                                                 // 11 cells
     w.children = {check, radio, edit, bar};
     s.windows.push_back(w);
     s.focus = handle(3);
@@ -156,7 +160,8 @@ TEST(ScreenPainter, TextsRunIntoFreeCellsAndWrap) {
     // One line whose cells are too narrow by a few characters, nothing beside it.
     w.children.push_back(control(1, Kind::Static, "Signal strength:", SS_LEFT, 0, 0, 56, 8));
     // A sunken box of two rows (30 cells, a blank column on each side) whose text needs two lines.
-    w.children.push_back(control(2, Kind::Static, "Zurazed was unable to open the specified com port.", SS_SUNKEN, 0, 16, 120, 16));
+    w.children.push_back(control(2, Kind::Static, "Zurazed was unable to open the specified com port.",
+                                 SS_SUNKEN, 0, 16, 120, 16));
     s.windows.push_back(w);
     Painted p = paint(s);
     EXPECT_EQ(row(p.canvas, 1), "Signal strength:");
@@ -258,8 +263,8 @@ TEST(ScreenPainter, ColoursFollowTheTheme) {
     s.windows.push_back(w);
     s.active = w.handle;
     Painted colour = paint(s, {}, ColourMode::Sixteen);
-    EXPECT_EQ(colour.canvas.at(0, 0).style.bg, kBlue);          // active caption
-    EXPECT_EQ(colour.canvas.at(5, 4).style.fg, kBrightRed);     // the bar's own colour
+    EXPECT_EQ(colour.canvas.at(0, 0).style.bg, kBlue);       // active caption
+    EXPECT_EQ(colour.canvas.at(5, 4).style.fg, kBrightRed);  // the bar's own colour
     Painted plain = paint(s, {}, ColourMode::None);
     EXPECT_EQ(plain.canvas.at(0, 0).style.bg, kDefault);
     EXPECT_TRUE(plain.canvas.at(0, 0).style.attrs & kReverse);

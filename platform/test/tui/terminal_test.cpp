@@ -1,7 +1,6 @@
 // The terminal front end in a real terminal: programs of the suite run in tmux at 80 x 24, keys
 // are sent as a person types them, and the screen is read back.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -16,12 +15,14 @@ namespace {
 constexpr int kDeadlineMs = 15000;
 
 class TerminalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+        if (!TmuxSession::available())
+            GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
     }
 
-    std::unique_ptr<TmuxSession> start(const std::filesystem::path& program, const std::vector<std::string>& extraEnvironment = {}) {
+    std::unique_ptr<TmuxSession> start(const std::filesystem::path& program,
+                                       const std::vector<std::string>& extraEnvironment = {}) {
         std::vector<std::string> environment{"ZAVERAV_ROOT=" + root.dir().string()};
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         auto session = std::make_unique<TmuxSession>(std::vector<std::string>{program.string()}, environment);
@@ -52,16 +53,27 @@ TEST_F(TerminalTest, SamplerShowsEveryKindOfControl) {
     EXPECT_NE(lines[1].find("File"), std::string::npos) << "menu bar\n" << screen;
     EXPECT_NE(lines[1].find("View"), std::string::npos) << "menu bar\n" << screen;
     const std::pair<const char*, const char*> expected[] = {
-        {"┌ Steps ", "group box"},        {"Model:", "label"},
-        {"KT40", "drop-down list"},       {"▼", "drop-down arrow"},          {"[ ] Log to file", "check box"},
-        {"(•) Slow", "checked radio"},    {"( ) Fast", "radio"},             {"Entry 1", "list box"},
-        {"▲", "list box scroll bar"},     {"General", "tab"},                {"Advanced", "tab"},
-        {"░░░░░░░░░░", "empty progress"}, {"[[ Next >", "default button"}, {"[  Message  ]", "push button"},
+        {"┌ Steps ", "group box"},
+        {"Model:", "label"},
+        {"KT40", "drop-down list"},
+        {"▼", "drop-down arrow"},
+        {"[ ] Log to file", "check box"},
+        {"(•) Slow", "checked radio"},
+        {"( ) Fast", "radio"},
+        {"Entry 1", "list box"},
+        {"▲", "list box scroll bar"},
+        {"General", "tab"},
+        {"Advanced", "tab"},
+        {"░░░░░░░░░░", "empty progress"},
+        {"[[ Next >", "default button"},
+        {"[  Message  ]", "push button"},
         {"Sampler is running", "tray tool tip on the notification line"},
     };
-    for (const auto& [text, what] : expected) EXPECT_NE(screen.find(text), std::string::npos) << what << ": " << text << "\n" << screen;
+    for (const auto& [text, what] : expected)
+        EXPECT_NE(screen.find(text), std::string::npos) << what << ": " << text << "\n" << screen;
     // The test steps' bitmaps as glyphs before their labels, inside the group box.
-    const std::pair<const char*, const char*> steps[] = {{"Pending", "•"}, {"In progress", "▶"}, {"Passed", "✔"}, {"Failed", "✘"}};
+    const std::pair<const char*, const char*> steps[] = {
+        {"Pending", "•"}, {"In progress", "▶"}, {"Passed", "✔"}, {"Failed", "✘"}};
     for (const auto& [label, glyph] : steps) {
         std::string line = lineWith(screen, label);
         EXPECT_NE(line.find(glyph), std::string::npos) << label << "\n" << screen;
@@ -81,8 +93,10 @@ TEST_F(TerminalTest, DropDownListOpensAndChoosesWithTheKeyboard) {
     s->sendKeys({"M-m"});  // the label's mnemonic moves the focus to the list
     s->sendKeys({"F4"});
     std::string screen;
-    ASSERT_TRUE(s->waitFor([](const std::string& sc) { return sc.find("│RV80") != std::string::npos; }, kDeadlineMs, &screen))
-        << "the list did not open\n" << screen;
+    ASSERT_TRUE(s->waitFor([](const std::string& sc) { return sc.find("│RV80") != std::string::npos; },
+                           kDeadlineMs, &screen))
+        << "the list did not open\n"
+        << screen;
     s->sendKeys({"Down", "Down", "Enter"});
     ASSERT_TRUE(s->waitForText("status: model: KT50", kDeadlineMs, &screen)) << screen;
     EXPECT_EQ(screen.find("│RV80"), std::string::npos) << "the list stayed open\n" << screen;
@@ -163,14 +177,15 @@ TEST_F(TerminalTest, MouseClicksButtonsListEntriesTabsAndTrayIcons) {
 
 TEST_F(TerminalTest, WithoutATerminalTheFrontEndRefusesAndPointsToHeadless) {
     // Standard output is a pipe here; the tui is asked for by name.
-    RunResult r = run({"/usr/bin/env", "ZAVERAV_UI=tui", "ZAVERAV_ROOT=" + root.dir().string(), sampler().string()});
+    RunResult r =
+        run({"/usr/bin/env", "ZAVERAV_UI=tui", "ZAVERAV_ROOT=" + root.dir().string(), sampler().string()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.errors.find("ZAVERAV_UI=headless"), std::string::npos) << r.errors;
 }
 
 // The setup wizard, when this build has it.
 class WizardTerminalTest : public TerminalTest {
-protected:
+  protected:
     void SetUp() override {
         TerminalTest::SetUp();
         if (IsSkipped()) return;
@@ -185,9 +200,16 @@ TEST_F(WizardTerminalTest, FirstPageShowsEveryControlReadably) {
     std::string screen;
     ASSERT_TRUE(s->waitForText("Version: 4.3.1", kDeadlineMs, &screen)) << screen;
     ASSERT_TRUE(s->waitForText("Auto detect", kDeadlineMs, &screen)) << screen;
-    const char* expected[] = {"Zurazed", "Welcome to Zurazed.", "Please select your modem:", "Select the COM port for the modem:",
-                              "Auto detect", "Next >", "Cancel", "Please make sure that the modem is connected"};
-    for (const char* text : expected) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    const char* expected[] = {"Zurazed",
+                              "Welcome to Zurazed.",
+                              "Please select your modem:",
+                              "Select the COM port for the modem:",
+                              "Auto detect",
+                              "Next >",
+                              "Cancel",
+                              "Please make sure that the modem is connected"};
+    for (const char* text : expected)
+        EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
     auto lines = screenLines(screen);
     EXPECT_LE(lines.size(), 24u);
     // Welcome and version share a row without running into each other.
@@ -196,7 +218,8 @@ TEST_F(WizardTerminalTest, FirstPageShowsEveryControlReadably) {
     EXPECT_LT(top.find("Welcome to Zurazed."), top.find("Version: 4.3.1"));
     // Both lists have their label on their own row.
     EXPECT_NE(lineWith(screen, "Please select your modem:").find("▼"), std::string::npos) << screen;
-    EXPECT_NE(lineWith(screen, "Select the COM port for the modem:").find("Auto detect"), std::string::npos) << screen;
+    EXPECT_NE(lineWith(screen, "Select the COM port for the modem:").find("Auto detect"), std::string::npos)
+        << screen;
 }
 
 TEST_F(WizardTerminalTest, ModelListIsChosenWithTheKeyboard) {
@@ -210,10 +233,13 @@ TEST_F(WizardTerminalTest, ModelListIsChosenWithTheKeyboard) {
     ASSERT_TRUE(s->waitForText("│RV80", kDeadlineMs, &screen)) << screen;
     s->sendKeys({"Home"});
     s->sendKeys({"Down", "Down", "Down", "Enter"});
-    ASSERT_TRUE(s->waitFor([](const std::string& sc) {
-        return sc.find("│RV80") == std::string::npos &&
-               screenLines(sc).size() > 5 && sc.find("KT50") != std::string::npos;
-    }, kDeadlineMs, &screen)) << screen;
+    ASSERT_TRUE(s->waitFor(
+        [](const std::string& sc) {
+            return sc.find("│RV80") == std::string::npos && screenLines(sc).size() > 5 &&
+                   sc.find("KT50") != std::string::npos;
+        },
+        kDeadlineMs, &screen))
+        << screen;
     EXPECT_NE(lineWith(screen, "Please select your modem:").find("KT50"), std::string::npos) << screen;
 }
 

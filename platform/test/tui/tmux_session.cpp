@@ -13,20 +13,24 @@ namespace zv::testing {
 namespace {
 
 std::vector<std::string> withPrefix(const std::string& socket, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{"/usr/bin/env", "-u", "TMUX", "LC_ALL=C.UTF-8", "tmux", "-u", "-f", "/dev/null", "-L", socket};
+    std::vector<std::string> argv{"/usr/bin/env", "-u", "TMUX", "LC_ALL=C.UTF-8", "tmux", "-u", "-f",
+                                  "/dev/null",    "-L", socket};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;
 }
 
 }  // namespace
 
-bool TmuxSession::available() { return ::access("/usr/bin/tmux", X_OK) == 0; }
+bool TmuxSession::available() {
+    return ::access("/usr/bin/tmux", X_OK) == 0;
+}
 
-TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::vector<std::string>& environment, int columns,
-                         int rows) {
+TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                         int columns, int rows) {
     static std::atomic<int> serial{0};
     socket_ = "zv-tui-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    std::vector<std::string> args{"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows)};
+    std::vector<std::string> args{"new-session",           "-d", "-x",
+                                  std::to_string(columns), "-y", std::to_string(rows)};
     for (const auto& e : environment) {
         args.push_back("-e");
         args.push_back(e);
@@ -68,9 +72,12 @@ void TmuxSession::click(int x, int y, bool right) {
     sendKeys({report(right ? 2 : 0) + report(3)}, true);
 }
 
-std::string TmuxSession::capture() const { return tmux({"capture-pane", "-p", "-t", "0"}).front(); }
+std::string TmuxSession::capture() const {
+    return tmux({"capture-pane", "-p", "-t", "0"}).front();
+}
 
-bool TmuxSession::waitFor(const std::function<bool(const std::string&)>& condition, int timeoutMs, std::string* screen) const {
+bool TmuxSession::waitFor(const std::function<bool(const std::string&)>& condition, int timeoutMs,
+                          std::string* screen) const {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string last;
     for (;;) {
@@ -87,10 +94,13 @@ bool TmuxSession::waitFor(const std::function<bool(const std::string&)>& conditi
 }
 
 bool TmuxSession::waitForText(const std::string& text, int timeoutMs, std::string* screen) const {
-    return waitFor([&](const std::string& s) { return s.find(text) != std::string::npos; }, timeoutMs, screen);
+    return waitFor([&](const std::string& s) { return s.find(text) != std::string::npos; }, timeoutMs,
+                   screen);
 }
 
-bool TmuxSession::running() const { return capture().find("[program ended]") == std::string::npos; }
+bool TmuxSession::running() const {
+    return capture().find("[program ended]") == std::string::npos;
+}
 
 std::vector<std::string> screenLines(const std::string& screen) {
     std::vector<std::string> lines;

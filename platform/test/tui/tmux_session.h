@@ -10,11 +10,11 @@
 namespace zv::testing {
 
 class TmuxSession {
-public:
+  public:
     // Starts `command` (argv) in an 80 x 24 (or other) session with the given environment
     // additions ("NAME=value"). Check started() before use.
-    TmuxSession(const std::vector<std::string>& command, const std::vector<std::string>& environment, int columns = 80,
-                int rows = 24);
+    TmuxSession(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                int columns = 80, int rows = 24);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -29,14 +29,15 @@ public:
     std::string capture() const;
     // Waits until the screen satisfies `condition` (or `timeoutMs` passes); returns the last
     // screen seen and whether the condition held.
-    bool waitFor(const std::function<bool(const std::string&)>& condition, int timeoutMs, std::string* screen = nullptr) const;
+    bool waitFor(const std::function<bool(const std::string&)>& condition, int timeoutMs,
+                 std::string* screen = nullptr) const;
     bool waitForText(const std::string& text, int timeoutMs = 10000, std::string* screen = nullptr) const;
     // True while the program in the session still runs.
     bool running() const;
 
     static bool available();
 
-private:
+  private:
     std::vector<std::string> tmux(const std::vector<std::string>& arguments) const;
     std::string socket_;
     bool started_ = false;

@@ -25,7 +25,8 @@ TEST(WindowText, WrapsAtBlanksAndLineEnds) {
         {"blanks at a break are dropped", 10, {L"blanks at", L"a break", L"are", L"dropped"}},
         {"", 10, {L""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(wrapText(widen(c.text), c.width), c.lines) << c.text << " / " << c.width;
+    for (const auto& c : cases)
+        EXPECT_EQ(wrapText(widen(c.text), c.width), c.lines) << c.text << " / " << c.width;
 }
 
 TEST(WindowText, DenseWrappingFillsEveryLine) {
@@ -40,9 +41,10 @@ TEST(WindowText, LabelsLoseTheirAmpersand) {
         const wchar_t* shown;
         int mnemonic;
     } cases[] = {
-        {"&Next >", false, L"Next >", 0},  {"< &Back", false, L"< Back", 2}, {"E&xit", false, L"Exit", 1},
-        {"Save && quit", false, L"Save & quit", -1}, {"&&&Tools", false, L"&Tools", 1}, {"a&b&c", false, L"abc", 1},
-        {"P&M", true, L"P&M", -1},          {"trailing&", false, L"trailing&", -1},
+        {"&Next >", false, L"Next >", 0},  {"< &Back", false, L"< Back", 2},
+        {"E&xit", false, L"Exit", 1},      {"Save && quit", false, L"Save & quit", -1},
+        {"&&&Tools", false, L"&Tools", 1}, {"a&b&c", false, L"abc", 1},
+        {"P&M", true, L"P&M", -1},         {"trailing&", false, L"trailing&", -1},
     };
     for (const auto& c : cases) {
         Label l = parseLabel(c.text, c.noPrefix);
