@@ -48,13 +48,20 @@ void WINAPI onDialEvent(UINT, RASCONNSTATE state, DWORD error) {
     notices->changed.notify_all();
 }
 
-class RasdSystemTest : public ::testing::Test {
+class RasdSystemBase : public ::testing::Test {
 protected:
+    explicit RasdSystemBase(zv::OsFlavour os) : root(0.05, os) {}
     void SetUp() override {
         if (!fs::exists(program("modemsim"))) GTEST_SKIP() << "modemsim is not built";
         ::setenv("ZAVERAV_RASD", program("rasd").c_str(), 1);
-        install9xModem("0000", "Zaverav KT50 CDPD", "COM3");
-        write9xEntry("ZededarCDPD", "Zaverav KT50 CDPD");
+        if (zv::isNtFlavour(zv::currentRoot().config().os)) {
+            if (!phonebookKeepsDeviceNames()) GTEST_SKIP() << "the phonebook loses the entry's device name";
+            installNtModem("0000", "Zaverav KT50 CDPD", "COM3");
+            ASSERT_EQ(writeNtEntry("ZededarCDPD", "Zaverav KT50 CDPD"), static_cast<DWORD>(ERROR_SUCCESS));
+        } else {
+            install9xModem("0000", "Zaverav KT50 CDPD", "COM3");
+            write9xEntry("ZededarCDPD", "Zaverav KT50 CDPD");
+        }
         startModem({});
         notices = &received;
     }
@@ -131,10 +138,36 @@ protected:
         return zv::testing::run(args);
     }
 
-    zv::testing::LinkRoot root{0.05, zv::OsFlavour::Win98};
+    zv::testing::LinkRoot root;
     pid_t modem = 0;
     Notices received;
 };
+
+class RasdSystemTest : public RasdSystemBase {
+protected:
+    RasdSystemTest() : RasdSystemBase(zv::OsFlavour::Win98) {}
+};
+
+// The same dial on the flavours' stores: the 9x registry and the NT phonebooks.
+class RasdFlavourTest : public RasdSystemBase, public ::testing::WithParamInterface<zv::OsFlavour> {
+protected:
+    RasdFlavourTest() : RasdSystemBase(GetParam()) {}
+};
+
+TEST_P(RasdFlavourTest, DialSeeAndHangUp) {
+    HRASCONN connection = nullptr;
+    ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    auto listed = client({"list"});
+    EXPECT_EQ(listed.output.rfind("ZededarCDPD\tconnected\t", 0), 0u) << listed.output;
+    EXPECT_EQ(client({"hangup", "ZededarCDPD"}).exitCode, 0);
+    DWORD result = 0;
+    status(connection, result);
+    EXPECT_EQ(result, static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, RasdFlavourTest,
+                         ::testing::Values(zv::OsFlavour::Win95, zv::OsFlavour::Nt4, zv::OsFlavour::Win2k),
+                         [](const auto& info) { return std::string(zv::flavourInfo(info.param).name); });
 
 TEST_F(RasdSystemTest, ADialledConnectionIsSeenByAnotherProgramAndEndsAtItsHangUp) {
     HRASCONN connection = nullptr;
@@ -186,9 +219,7 @@ TEST_F(RasdSystemTest, ADialWhileAnotherProgramHoldsThePortReports602) {
     EXPECT_NE(second.errors.find("error 602"), std::string::npos) << second.errors;
 }
 
-TEST_F(RasdSystemTest, TheLinkIsRoutedWhileConnectedAndGoesNowhereAfterTheHangUp) {
-    zv::testing::FakeEndpoint emulator;
-    root.publish(3, emulator.port());
+TEST_F(RasdSystemTest, TheModemAnswersOverTheLinkWhileConnectedAndNotAfterTheHangUp) {
     WSADATA data;
     ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
     SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
@@ -199,27 +230,47 @@ TEST_F(RasdSystemTest, TheLinkIsRoutedWhileConnectedAndGoesNowhereAfterTheHangUp
     modemAddress.sin_family = AF_INET;
     modemAddress.sin_port = htons(20480);
     modemAddress.sin_addr.s_addr = inet_addr("192.0.2.1");
-    auto send = [&](const char* text) {
-        return sendto(s, text, static_cast<int>(std::strlen(text)), 0, reinterpret_cast<sockaddr*>(&modemAddress),
-                      sizeof modemAddress);
+    // A get of a message of the status protocol: op 0, the message number, status 0, no payload.
+    auto get = [&](char message) {
+        const char request[4] = {0, message, 0, 0};
+        return sendto(s, request, 4, 0, reinterpret_cast<sockaddr*>(&modemAddress), sizeof modemAddress);
+    };
+    // The next get reply (op 1) within the wait, and where it came from.
+    auto reply = [&](int& message, sockaddr_in& from) {
+        for (;;) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(s, &set);
+            timeval wait{60, 0};  // program time: 3 s here
+            if (select(0, &set, nullptr, nullptr, &wait) != 1) return false;
+            char buffer[128];
+            int fromLength = sizeof from;
+            int n = recvfrom(s, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (n >= 4 && buffer[0] == 1) {
+                message = static_cast<unsigned char>(buffer[1]);
+                return true;
+            }
+        }
     };
 
     HRASCONN connection = nullptr;
     ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
-    ASSERT_EQ(send("while connected"), 15);
-    auto got = emulator.receive(5000);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->bytes, "while connected");
+    ASSERT_EQ(get(0), 4);  // the modem's version
+    int message = -1;
+    sockaddr_in from{};
+    ASSERT_TRUE(reply(message, from));
+    EXPECT_EQ(message, 0);
+    EXPECT_STREQ(inet_ntoa(from.sin_addr), "192.0.2.1");
+    EXPECT_EQ(ntohs(from.sin_port), 20480);
 
     ASSERT_EQ(RasHangUpA(connection), static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_TRUE(waitGone(connection));
-    EXPECT_EQ(send("after the hang-up"), 17);
-    // Dial again: the first datagram that arrives is the one sent over the new connection.
+    EXPECT_EQ(get(1), 4);  // the EID: sent, and carried nowhere
+    // Dial again: the first reply is the one to the get sent over the new connection.
     ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
-    ASSERT_EQ(send("again"), 5);
-    got = emulator.receive(5000);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->bytes, "again");
+    ASSERT_EQ(get(0), 4);
+    ASSERT_TRUE(reply(message, from));
+    EXPECT_EQ(message, 0);
     closesocket(s);
     WSACleanup();
 }
@@ -264,6 +315,39 @@ TEST_F(RasdSystemTest, AModemThatDoesNotAnswerFailsTheDial) {
     HANDLE port = CreateFileA("COM3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(port, INVALID_HANDLE_VALUE);
     CloseHandle(port);
+}
+
+TEST_F(RasdSystemTest, AnEchoToTheDnsServerGoesOverTheLinkWhileRegisteredAndFailsAfterTheHangUp) {
+    // A modem whose account has an NEI registers by itself once the call is up.
+    stopModem();
+    {
+        std::ofstream state(root.root().path("modem-com3.state"));
+        state << "nei1 = 10.1.2.3\nreg176 = 1\n";
+    }
+    startModem({});
+    HMODULE icmp = LoadLibraryA("ICMP.DLL");
+    ASSERT_NE(icmp, nullptr);
+    auto create = reinterpret_cast<PFN_IcmpCreateFile>(reinterpret_cast<void (*)()>(GetProcAddress(icmp, "IcmpCreateFile")));
+    auto echo = reinterpret_cast<PFN_IcmpSendEcho>(reinterpret_cast<void (*)()>(GetProcAddress(icmp, "IcmpSendEcho")));
+    auto close = reinterpret_cast<PFN_IcmpCloseHandle>(reinterpret_cast<void (*)()>(GetProcAddress(icmp, "IcmpCloseHandle")));
+    HANDLE handle = create();
+    const IPAddr dns = inet_addr("198.51.100.53");
+    char replies[2000];
+
+    HRASCONN connection = nullptr;
+    ASSERT_EQ(dial(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    DWORD answered = 0;
+    for (int attempt = 0; attempt < 40 && !answered; ++attempt)
+        answered = echo(handle, dns, nullptr, 0, nullptr, replies, sizeof replies, 2000);
+    ASSERT_EQ(answered, 1u) << "no echo reply while connected (last error " << GetLastError() << ")";
+    EXPECT_EQ(reinterpret_cast<ICMP_ECHO_REPLY*>(replies)->Address, dns);
+    EXPECT_EQ(reinterpret_cast<ICMP_ECHO_REPLY*>(replies)->Status, static_cast<ULONG>(IP_SUCCESS));
+
+    ASSERT_EQ(RasHangUpA(connection), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_TRUE(waitGone(connection));
+    EXPECT_EQ(echo(handle, dns, nullptr, 0, nullptr, replies, sizeof replies, 2000), 0u);
+    close(handle);
+    FreeLibrary(icmp);
 }
 
 TEST_F(RasdSystemTest, AnEntryWithoutAnInstalledModemIsRefused) {
