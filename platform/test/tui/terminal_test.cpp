@@ -175,6 +175,29 @@ TEST_F(TerminalTest, MouseClicksButtonsListEntriesTabsAndTrayIcons) {
     EXPECT_EQ(screen.find("Show status"), std::string::npos) << "the menu stayed open\n" << screen;
 }
 
+// A restart asked for by a program (as the installation does on Windows 9x): the program ends,
+// gives the terminal back, and its RunOnce command comes back in the same terminal.
+TEST_F(TerminalTest, ProgramComesBackInTheTerminalAfterARestart) {
+    TempRoot win98(OsFlavour::Win98);
+    std::vector<std::string> environment{"ZAVERAV_ROOT=" + win98.dir().string(),
+                                         "ZAVERAV_ZVSYS=" + (binDir() / "zvsys").string()};
+    TmuxSession s({sampler().string()}, environment);
+    ASSERT_TRUE(s.started());
+    std::string screen;
+    ASSERT_TRUE(s.waitForText("status: ready", kDeadlineMs, &screen)) << screen;
+    s.sendKeys({"M-f"});
+    ASSERT_TRUE(s.waitForText("Restart Windows", kDeadlineMs, &screen)) << screen;
+    s.sendKeys({"r"});
+    ASSERT_TRUE(s.waitForText("status: restarted", 3 * kDeadlineMs, &screen)) << screen;
+    EXPECT_NE(screen.find("Sampler of every control"), std::string::npos) << screen;
+    // Still driven by the keyboard: its Exit ends it.
+    s.sendKeys({"M-x"});
+    ASSERT_TRUE(s.waitFor(
+        [](const std::string& sc) { return sc.find("Sampler of every control") == std::string::npos; },
+        kDeadlineMs, &screen))
+        << screen;
+}
+
 TEST_F(TerminalTest, WithoutATerminalTheFrontEndRefusesAndPointsToHeadless) {
     // Standard output is a pipe here; the tui is asked for by name.
     RunResult r =

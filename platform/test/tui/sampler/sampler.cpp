@@ -55,6 +55,21 @@ void command(UINT id, UINT code, HWND control) {
                 SetCursorPos(p.x + 1, p.y);
             }
             break;
+        case IDM_RESTART: {
+            // As an installation does: come back once after the restart, then restart Windows.
+            char path[MAX_PATH] = "";
+            GetModuleFileNameA(nullptr, path, sizeof path);
+            std::string command = std::string(path) + " restarted";
+            HKEY key;
+            if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+                                0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+                RegSetValueExA(key, "Sampler", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                               static_cast<DWORD>(command.size() + 1));
+                RegCloseKey(key);
+            }
+            status(ExitWindowsEx(EWX_REBOOT, 0) ? "restarting" : "restart refused");
+            break;
+        }
         case IDC_NEXT:
             status("next pressed");
             break;
@@ -206,7 +221,7 @@ void fill() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR commandLine, int show) {
     instance = hInstance;
     WNDCLASSA wc{};
     wc.lpfnWndProc = mainProc;
@@ -241,6 +256,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int show) {
     ShowWindow(page, SW_SHOW);
     ShowWindow(mainWindow, show);
     SetFocus(GetDlgItem(page, IDC_NEXT));
+    if (commandLine && std::string(commandLine) == "restarted") status("restarted");
     HACCEL keys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_KEYS));
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
