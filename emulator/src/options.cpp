@@ -76,6 +76,8 @@ std::string usageText() {
            "Simulates a Zaverav cellular modem on a pseudo-terminal and points <root>/dosdevices/comN\n"
            "at it, so the suite's programs find the modem on COMn. Prints \"ready COMn DEVICE\" once\n"
            "it listens and serves until SIGTERM or SIGINT, then removes the link.\n"
+           "After a CDPD dial (CONNECT) it also answers the status protocol and echo requests on a\n"
+           "UDP port of 127.0.0.1, named in <root>/run/link-comN until the call ends.\n"
            "\n"
            "  --root DIR         installation root; default $ZAVERAV_ROOT, else\n"
            "                     $XDG_DATA_HOME/zaverav (~/.local/share/zaverav). <root>/dosdevices\n"

@@ -113,13 +113,13 @@ void StatusService::handleStatus(std::string_view bytes, const Peer& from, Milli
         note(now, "link: operation " + std::to_string(request->op) + " is not a request, ignored");
         return;
     }
-    reportPeer_ = from;
     const DatagramRule* rule = matchRule(request->op == kOpGet ? DatagramKind::Get : DatagramKind::Set, request->msgId);
+    if (rule) note(now, "link: rule of line " + std::to_string(rule->line));
+    if (rule && rule->outcome == DatagramOutcome::Drop) return;  // lost on its way: the modem never saw it
+    reportPeer_ = from;
     Millis delay{0};
     if (rule) {
-        note(now, "link: rule of line " + std::to_string(rule->line));
         delay = scaledBy(rule->delay);
-        if (rule->outcome == DatagramOutcome::Drop) return;
         if (rule->outcome == DatagramOutcome::Status) {
             queue(now + delay, from,
                   encodeStatusDatagram({static_cast<uint8_t>(request->op + 1), request->msgId, rule->status, {}}));

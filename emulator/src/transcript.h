@@ -11,6 +11,9 @@
 //     drop    bytes the modem would have sent, not written because the port speed had changed
 //             or the port was closed
 //     note    what the modem did or why (rule used, call connected, port opened, ...)
+//     udp-rx  a datagram received on the link; the number is the sender's UDP port
+//     udp-tx  a datagram sent on the link; the number is the receiver's UDP port
+//     udp-drop  a datagram that was due but not sent (silence, or the call ended first)
 // Lines starting with '#' are comments (the header).
 #pragma once
 
