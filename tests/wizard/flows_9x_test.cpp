@@ -87,6 +87,15 @@ TEST(Wizard9x, InstallsTheProfileRestartsAndGoesOnWithoutSearching) {
     EXPECT_EQ(count(session.modemTranscript(), "cmd 19200 \"ATI3\""), searchesBefore);
     EXPECT_FALSE(registryValue(HKEY_LOCAL_MACHINE, kSettingsKey, "Restart").has_value());
     EXPECT_EQ(registryValue(HKEY_LOCAL_MACHINE, kSettingsKey, "PPPSupport"), "1");
+
+    // Back on the modem page with "Auto detect" there is no port to go on with: the modem is
+    // searched for after all, and the profile installed before the restart is found in place.
+    session.click(120);
+    ASSERT_TRUE(waitForPage(session, kModemPage));
+    SearchOutcome again = search(session, "", "Auto detect", {.ppp = true, .logon = false});
+    EXPECT_EQ(again.page, kModeChoicePage) << again.message;
+    EXPECT_EQ(count(session.modemTranscript(), "cmd 19200 \"ATI3\""), searchesBefore + 1);
+    EXPECT_FALSE(session.waitForMessageBox(300).has_value());   // no second restart
 }
 
 TEST(Wizard9x, CscOnlyModelEndsOnTheCscSetupPage) {

@@ -116,8 +116,9 @@ bool ModemPage::locateModem() {
     showControl(kIdStatusText, true);
     progress.setPos(0);
 
-    if (state.restartPending) {
+    if (state.restartPending && state.comPort[0] != '\0') {
         // This run follows the restart an earlier run asked for: nothing is searched or installed.
+        // (Without a port, from "Auto detect" on a later visit of the page, the modem is searched.)
         if (isDetectionBaudRate(state.baudRate)) setCdpdBaudRate(cdpdChannel(), state.baudRate);
         return true;
     }
