@@ -3,12 +3,12 @@
 // On the real system the modem answers UDP datagrams at 192.0.2.1 port 20480 while a dial-up
 // connection runs through it. Here three parties share that link through files in <root>/run/:
 //
-// 1. The modem emulator publishes, for as long as it runs, where it receives the link's datagrams
-//    for the modem on COMn:
+// 1. The modem emulator publishes, while it receives the link's datagrams for the modem on COMn
+//    (modemsim: from the moment a CDPD call connects until it ends), where they go:
 //        <root>/run/link-comN        (N decimal, "com" in lower case, as in dosdevices/)
 //    holding one line "127.0.0.1 PORT\n": an IPv4 address in dotted text, one space, the UDP port
 //    in decimal. It is written whole (temporary file and rename, `publishEndpoint`) and removed when
-//    the emulator ends (`withdrawEndpoint`). Everything after the first line is ignored.
+//    that ends (`withdrawEndpoint`). Everything after the first line is ignored.
 //
 // 2. The dial-up service rasd records its connections in
 //        <root>/run/ras-connections
