@@ -11,8 +11,11 @@
 
 #include "child_process.h"
 #include "modemlink/cdpd_commands.h"
+#include "modemlink/csc_commands.h"
+#include "modemlink/register_commands.h"
 #include "modemlink/modem_detection.h"
 #include "temp_root.h"
+#include "win32.h"
 
 using namespace mlsys;
 using namespace std::chrono_literals;
@@ -225,6 +228,42 @@ TEST_F(ModemSystem, NeiWriteAndReadBack) {
     std::vector<std::string> read(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     EXPECT_EQ(read, (std::vector<std::string>{"AT", "AT+WS46=4", "ATE0V1", "AT+WS45=4", "AT+WPEID", "AT+WS176?",
                                               "AT+WPNEI?", "AT+WS174?", "ATE1&WE0"}));
+}
+
+// The wizard's test call: circuit-switched mode, signal polled until the radio state is 3, then
+// the dial, with echo off. A phone that rings past the 8 s wait gives true. A CONNECT within 8 s
+// comes from the emulator as CR LF "CONNECT 19200" CR LF; read by its first seven characters it
+// does not count as a connect, so the dial gives false.
+TEST_F(ModemSystem, TestCallAsTheWizardMakesIt) {
+    struct Case {
+        const char* scenario;
+        bool result;
+        bool connectSent;
+    };
+    const Case cases[] = {{"dial delay csc 60000\n", true, false}, {"dial delay csc 1000\n", false, true}};
+    for (const Case& c : cases) {
+        startModem("RV60", "19200", c.scenario);
+        MdmAtCmd channel(ChannelBuild::Zurazed);
+        ASSERT_EQ(cscOpen(channel, "COM3", false), 1);
+        ASSERT_EQ(setCscMode(channel), 1);
+        ASSERT_EQ(channel.command("ATE0V1\r\n", 10000), 1);
+        int signal = 0, state = 0, service = 0, channelNumber = 0;
+        for (int attempt = 0; attempt < 20 && state != 3; ++attempt) {
+            Sleep(250);
+            ASSERT_EQ(readRssi(channel, signal, state, service, channelNumber), 1);
+        }
+        ASSERT_EQ(state, 3);
+        EXPECT_EQ(signal, -85);
+        EXPECT_EQ(channelNumber, 333);
+        EXPECT_EQ(dialNumber(channel, "5552345678"), c.result) << c.scenario;
+        setCdpdMode(channel);
+        cscClose(channel);
+        modem_->stop();
+        bool connected = readTextFile(transcript_).find("tx 19200 \"\\r\\nCONNECT 19200") != std::string::npos;
+        EXPECT_EQ(connected, c.connectSent) << c.scenario;
+        if (HasFailure()) std::cerr << readTextFile(transcript_);
+        fs::remove(transcript_);
+    }
 }
 
 TEST_F(ModemSystem, ZvmodemNamWriteAndReadBack) {
