@@ -132,6 +132,23 @@ TEST_F(Transitions, ControlCClosesTheWizardFromAnEditField) {
     EXPECT_EQ(session_.debugLog().find("ShellExecute"), std::string::npos);
 }
 
+TEST(TransitionsDuringSearch, CancelWhileTheModemIsSearchedEndsTheWizard) {
+    WizardSession session({zv::OsFlavour::Win2k});
+    unmapHostComPorts(session);
+    session.startModem("KT50", "COM3", "AT -> silent\n");   // a long search
+    session.startWizard();
+    ASSERT_TRUE(session.waitForWizardWindow());
+    ASSERT_TRUE(session.waitForText(1021, "Version: 4.3.1"));
+    session.select(1032, "KT50");
+    session.select(1031, "COM3");
+    session.click(121);
+    ASSERT_TRUE(session.waitForEnabled(121, false));
+    EXPECT_TRUE(session.visible(1074));   // the search runs
+    session.click(2);
+    ASSERT_TRUE(session.waitForWizardEnd(15000));
+    EXPECT_EQ(session.wizardExitCode(), 0);
+}
+
 TEST_F(Transitions, ControlNOnlyWritesATraceLine) {
     ASSERT_TRUE(waitForPage(session_, kModemPage));
     session_.keys({"ctrl+n"});

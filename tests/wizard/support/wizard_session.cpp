@@ -25,11 +25,12 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool reaped(pid_t& pid) {
+bool reaped(pid_t& pid, int* exitCode = nullptr) {
     if (pid <= 0) return true;
     int status = 0;
     pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid || done < 0) {
+        if (exitCode && done == pid) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         pid = -1;
         return true;
     }
@@ -179,7 +180,7 @@ int WizardSession::runSecondCopy(int timeoutMs) {
 }
 
 bool WizardSession::wizardRunning() {
-    reaped(wizardPid_);
+    reaped(wizardPid_, &wizardExitCode_);
     for (const zv::RunningProgram& program : zv::runningPrograms())
         if (lower(program.name) == "zurazed" && zv::processAlive(program.pid)) return true;
     return wizardPid_ > 0;

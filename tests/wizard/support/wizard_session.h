@@ -56,6 +56,8 @@ public:
     int runSecondCopy(int timeoutMs = kStepTimeoutMs);
     bool wizardRunning();
     bool waitForWizardEnd(int timeoutMs = kStepTimeoutMs);
+    // How the wizard started by startWizard ended: its exit code, or -1 for a signal (a crash).
+    int wizardExitCode() const { return wizardExitCode_; }
     // Waits until a wizard window exists (also one started by the restart emulation).
     bool waitForWizardWindow(int timeoutMs = kStepTimeoutMs);
 
@@ -109,6 +111,7 @@ private:
     pid_t modemPid_ = -1;
     std::string modemPort_;
     pid_t wizardPid_ = -1;
+    int wizardExitCode_ = -1;
 };
 
 }  // namespace wiztest
