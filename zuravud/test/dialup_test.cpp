@@ -239,7 +239,8 @@ TEST_F(Facade, ShutdownOnNt4EnablesThePrivilege) {
 TEST_F(Facade, ShutdownStoresTheCommandAndPauses) {
     use(zv::OsFlavour::Win2k);
     char command[64] = "C:\\z.exe";
-    d->Shutdown(EWX_REBOOT, true, command, "Bye");  // on 2000 only a process holding the privilege may restart
+    // On 2000 only a process that holds the privilege already may restart.
+    if (d->Shutdown(EWX_REBOOT, true, command, "Bye")) EXPECT_NE(zvsysCalls().find("reboot"), std::string::npos);
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, kRunOnce, "Zurazed"), "C:\\z.exe  RunOnRestart ");
     EXPECT_EQ(clock.sleeps(), std::vector<uint64_t>{500});
 }
