@@ -41,7 +41,6 @@ TEST(DialTarget, Windows9xFailures) {
 
 TEST(DialTarget, Nt4EntryFromThePhonebookAndTheModemWhoseDescriptionBeginsWithTheDevice) {
     zv::testing::TempRoot root(zv::OsFlavour::Nt4);
-    if (!phonebookKeepsDeviceNames()) GTEST_SKIP() << "the phonebook loses the entry's device name";
     installNtModem("0000", "Zaverav KT50 NT (COM2)", "COM2");
     ASSERT_EQ(writeNtEntry("ZededarCDPD", "Zaverav KT50 NT", "5552000"), static_cast<DWORD>(ERROR_SUCCESS));
     rasd::DialTarget target;
@@ -54,7 +53,6 @@ TEST(DialTarget, Nt4EntryFromThePhonebookAndTheModemWhoseDescriptionBeginsWithTh
 
 TEST(DialTarget, Windows2000ModemFoundThroughItsDeviceInstanceAndAnExactNameWins) {
     zv::testing::TempRoot root(zv::OsFlavour::Win2k);
-    if (!phonebookKeepsDeviceNames()) GTEST_SKIP() << "the phonebook loses the entry's device name";
     installNtModem("0000", "Zaverav KT50 CDPD #2", "COM5");
     // A modem installed elsewhere, named by its device instance's "Driver".
     const std::string driver = "{4D36E96D-E325-11CE-BFC1-08002BE10318}\\0007";

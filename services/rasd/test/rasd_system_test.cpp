@@ -55,8 +55,7 @@ protected:
         if (!fs::exists(program("modemsim"))) GTEST_SKIP() << "modemsim is not built";
         ::setenv("ZAVERAV_RASD", program("rasd").c_str(), 1);
         if (zv::isNtFlavour(zv::currentRoot().config().os)) {
-            if (!phonebookKeepsDeviceNames()) GTEST_SKIP() << "the phonebook loses the entry's device name";
-            installNtModem("0000", "Zaverav KT50 CDPD", "COM3");
+                    installNtModem("0000", "Zaverav KT50 CDPD", "COM3");
             ASSERT_EQ(writeNtEntry("ZededarCDPD", "Zaverav KT50 CDPD"), static_cast<DWORD>(ERROR_SUCCESS));
         } else {
             install9xModem("0000", "Zaverav KT50 CDPD", "COM3");

@@ -71,25 +71,4 @@ inline DWORD writeNtEntry(const std::string& name, const char* device, const cha
     return RasSetEntryPropertiesA(nullptr, name.c_str(), &entry, sizeof entry, nullptr, 0);
 }
 
-// Whether the layer's phonebook gives back the device an entry was written with. (Its reader once
-// took the MEDIA block's "Device=" line for the start of a "DEVICE=" block and lost the name; the
-// NT tests of dialling need the name and skip while that is so.)
-inline bool phonebookKeepsDeviceNames() {
-    RASENTRYA entry{};
-    entry.dwSize = sizeof entry;
-    entry.dwfNetProtocols = RASNP_Ip;
-    entry.dwFramingProtocol = RASFP_Ppp;
-    std::strcpy(entry.szDeviceType, RASDT_Modem);
-    std::strcpy(entry.szDeviceName, "Probe Modem");
-    const char* probe = "C:\\phonebook-probe.pbk";
-    if (RasSetEntryPropertiesA(probe, "Probe", &entry, sizeof entry, nullptr, 0) != ERROR_SUCCESS) return false;
-    RASENTRYA back{};
-    back.dwSize = sizeof back;
-    DWORD size = sizeof back;
-    const bool kept = RasGetEntryPropertiesA(probe, "Probe", &back, &size, nullptr, nullptr) == ERROR_SUCCESS &&
-                      std::strcmp(back.szDeviceName, "Probe Modem") == 0;
-    DeleteFileA(probe);
-    return kept;
-}
-
 }  // namespace rasd::testing
