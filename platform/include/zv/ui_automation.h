@@ -37,8 +37,8 @@ struct Result {
 
 // Top-level windows of every live program of the root (this process's own included).
 std::vector<WindowInfo> listWindows();
-// The first top-level window that the spec names; nullopt (with `error`) when there is none.
-std::optional<WindowInfo> resolveWindow(const std::string& spec, std::string& error);
+// The first top-level window that the selector names; nullopt (with `error`) when there is none.
+std::optional<WindowInfo> resolveWindow(const std::string& selector, std::string& error);
 
 // JSON array of the windows with their state (handle, process, class, title, visible, enabled, active).
 Result list();

@@ -288,9 +288,9 @@ IpcReply automationMenu(HWND window, UINT command) {
 IpcReply automationKeys(HWND window, const std::vector<std::string>& keys) {
     std::vector<KeySpec> parsed;
     for (const auto& k : keys) {
-        auto spec = parseKey(k);
-        if (!spec) return failure("unknown key \"" + k + "\"");
-        parsed.push_back(*spec);
+        auto parsedKey = parseKey(k);
+        if (!parsedKey) return failure("unknown key \"" + k + "\"");
+        parsed.push_back(*parsedKey);
     }
     // Keys go to the focus window when it is in this window, as the keyboard's would.
     HWND focus = GetFocus();

@@ -53,9 +53,9 @@ Result ask(HWND window, const std::vector<std::string>& words) {
 
 std::string number(HWND h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); }
 
-Result withWindow(const std::string& spec, const std::function<Result(const WindowInfo&)>& f) {
+Result withWindow(const std::string& selector, const std::function<Result(const WindowInfo&)>& f) {
     std::string error;
-    auto w = resolveWindow(spec, error);
+    auto w = resolveWindow(selector, error);
     if (!w) {
         Result r;
         r.error = error;
@@ -141,7 +141,7 @@ std::vector<WindowInfo> listWindows() {
     return out;
 }
 
-std::optional<WindowInfo> resolveWindow(const std::string& spec, std::string& error) {
+std::optional<WindowInfo> resolveWindow(const std::string& selector, std::string& error) {
     auto windows = listWindows();
     auto pick = [&](auto predicate) -> std::optional<WindowInfo> {
         // A visible window is preferred to a hidden one of the same name.
@@ -152,18 +152,18 @@ std::optional<WindowInfo> resolveWindow(const std::string& spec, std::string& er
         return std::nullopt;
     };
     std::optional<WindowInfo> found;
-    if (spec.rfind("class:", 0) == 0) {
-        std::string name = spec.substr(6);
+    if (selector.rfind("class:", 0) == 0) {
+        std::string name = selector.substr(6);
         found = pick([&](const WindowInfo& w) { return sameName(w.className, name); });
-    } else if (spec.rfind("title:", 0) == 0) {
-        std::string title = spec.substr(6);
+    } else if (selector.rfind("title:", 0) == 0) {
+        std::string title = selector.substr(6);
         found = pick([&](const WindowInfo& w) { return w.title == title; });
     } else {
         uintptr_t value = 0;
         try {
-            value = static_cast<uintptr_t>(std::stoull(spec, nullptr, 0));
+            value = static_cast<uintptr_t>(std::stoull(selector, nullptr, 0));
         } catch (...) {
-            error = "WINDOW is class:NAME, title:TEXT or a handle, not \"" + spec + "\"";
+            error = "WINDOW is class:NAME, title:TEXT or a handle, not \"" + selector + "\"";
             return std::nullopt;
         }
         HWND h = reinterpret_cast<HWND>(value);
@@ -176,7 +176,7 @@ std::optional<WindowInfo> resolveWindow(const std::string& spec, std::string& er
             found = w;
         }
     }
-    if (!found) error = "no window " + spec;
+    if (!found) error = "no window " + selector;
     return found;
 }
 
