@@ -140,9 +140,11 @@ TEST_F(MessageQueueTest, TwoThreadsSendingToEachOtherDoNotDeadlock) {
     std::thread other([&] {
         theirs = CreateWindowExA(0, "Forwarding", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         MSG msg;
+        // The WM_NULL that ends the loop is posted after `stop` is set: waiting first, then
+        // draining, cannot miss it.
         while (!stop) {
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
             WaitMessage();
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
         }
         DestroyWindow(theirs);
     });
