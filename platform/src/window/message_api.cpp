@@ -94,7 +94,8 @@ BOOL WINAPI WaitMessage() {
     for (;;) {
         if (retrieveMessage(msg, nullptr, 0, 0, false, false)) return TRUE;
         std::unique_lock lock(queue->mutex);
-        if (!queue->incoming.empty() || !queue->posted.empty() || queue->quit) continue;
+        if (!queue->posted.empty() || queue->quit) return TRUE;  // automation input included
+        if (!queue->incoming.empty()) continue;
         queue->wake.wait_for(lock, std::chrono::milliseconds(20));
     }
 }
