@@ -26,12 +26,23 @@ bool numberTaken(const int* numbers, int count, int number) {
     return false;
 }
 
+bool instanceExists(int number) {
+    char path[64];
+    std::snprintf(path, sizeof path, kInstanceKeyFormat, number);
+    HKEY key = nullptr;
+    if (!regutil::OpenKey(HKEY_LOCAL_MACHINE, path, &key, false)) return false;
+    regutil::CloseKey(key);
+    return true;
+}
+
 }  // namespace
 
 int w9xmdm::CreateThisModem(const char* modelName, const char* comPort, unsigned long baudRate) {
     for (int slot = 0; slot < m_modelCount; ++slot) {
+        // The table holds 100 installed modems; a number whose key exists is taken too.
         int newInstance = 0;
-        while (newInstance <= kHighestNumber && numberTaken(m_installedNum, m_installedCount, newInstance))
+        while (newInstance <= kHighestNumber &&
+               (numberTaken(m_installedNum, m_installedCount, newInstance) || instanceExists(newInstance)))
             ++newInstance;
 
         char mfgName[kTextSize];

@@ -143,6 +143,14 @@ TEST_F(W9xProfile, NewInstanceTakesTheFirstFreeNumberAndDriverTheFirstFreeKey) {
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, driverKey(2), "AttachedTo"), "COM5");
 }
 
+TEST_F(W9xProfile, MoreThanAHundredInstalledModemsOverwriteNone) {
+    for (int n = 0; n < 101; ++n) installOther(n, n, "Other Modem " + std::to_string(n), "COM9");
+    ASSERT_TRUE(w9x->w9xCreateModem("zaduru.inf", "Zaverav KT40 CDPD", "COM1", 19200));
+    EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, instanceKey(100), "DeviceDesc"), "Other Modem 100");
+    EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, instanceKey(101), "DeviceDesc"), "Zaverav KT40 CDPD");
+    EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, instanceKey(101), "Driver"), "Modem\\0101");
+}
+
 TEST_F(W9xProfile, BothNamesOfAModelGetTheirOwnNumbers) {
     ASSERT_TRUE(w9x->w9xCreateModem("zaduru.inf", "Zaverav KT50 Cellular", "COM2", 19200));
     ASSERT_TRUE(w9x->w9xCreateModem("zaduru.inf", "Zaverav KT50 CDPD", "COM2", 19200));
