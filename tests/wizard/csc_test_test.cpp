@@ -2,6 +2,8 @@
 // no service, circuit-switched mode refused; the explanation window behind Help.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "wizard_flow.h"
 #include "wizard_session.h"
 #include "zv/ui_automation.h"
@@ -43,6 +45,9 @@ const CscTestRow kRows[] = {
      "connected and powered on and try running the test again.",
      "Cannot put modem in CSC mode\r\n\nZurazed was unable to switch your modem", false, "--- dBm"},
 };
+
+// Rows are named by their name in test listings.
+void PrintTo(const CscTestRow& row, std::ostream* out) { *out << row.name; }
 
 class CscTest : public ::testing::TestWithParam<CscTestRow> {};
 

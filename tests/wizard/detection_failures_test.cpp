@@ -2,6 +2,8 @@
 // progress bar hidden, Next enabled again and the page kept.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "wizard_flow.h"
 #include "wizard_session.h"
 
@@ -41,6 +43,9 @@ const FailureRow kFailures[] = {
      "Zurazed was unable to detect a valid modem profile.  Please refer to the documentation for further details on "
      "installing a Windows modem profile."},
 };
+
+// Rows are named by their name in test listings.
+void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 
 class DetectionFailure : public ::testing::TestWithParam<FailureRow> {};
 

@@ -2,6 +2,8 @@
 // administrators; and any command line starts the wizard normally.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "win32.h"
 #include "wizard_flow.h"
 #include "wizard_session.h"
@@ -67,6 +69,9 @@ const RefusalRow kRefusals[] = {
     {"no administrator rights beside the Toolkit", {{"Toolkit", "Toolkit "}}, false, "Zurazed",
      "Please close Toolkit before running Zurazed again"},
 };
+
+// Rows are named by their name in test listings.
+void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
 
 class StartRefused : public ::testing::TestWithParam<RefusalRow> {};
 
