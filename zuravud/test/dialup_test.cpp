@@ -240,7 +240,9 @@ TEST_F(Facade, ShutdownStoresTheCommandAndPauses) {
     use(zv::OsFlavour::Win2k);
     char command[64] = "C:\\z.exe";
     // On 2000 only a process that holds the privilege already may restart.
-    if (d->Shutdown(EWX_REBOOT, true, command, "Bye")) EXPECT_NE(zvsysCalls().find("reboot"), std::string::npos);
+    if (d->Shutdown(EWX_REBOOT, true, command, "Bye")) {
+        EXPECT_NE(zvsysCalls().find("reboot"), std::string::npos);
+    }
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, kRunOnce, "Zurazed"), "C:\\z.exe  RunOnRestart ");
     EXPECT_EQ(clock.sleeps(), std::vector<uint64_t>{500});
 }
