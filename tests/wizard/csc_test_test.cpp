@@ -40,6 +40,11 @@ const CscTestRow kRows[] = {
      "test again or click on 'Help' for more information.",
      "Cannot acquire a Cellular channel\r\n\nYour modem was unable to lock onto a cellular channel.", false,
      "-85 dBm"},
+    // A signal reported as 0 dBm or more is no reading: the line keeps its dashes.
+    {"signal reported as zero", "radio rssi 0\n", kPassed, kPassed, kPassed,
+     "If you heard your phone ring, then your Zaverav modem has been successfully configured for CSC mode. You may "
+     "now click 'Next' to continue with CDPD setup.  If not, click 'Help' for more information.",
+     "Dialing the test number\r\n\nThis test verifies", true, "--- dBm"},
     {"mode refused", "AT+WS46=7 -> error\n", kFailed, kPending, kPending,
      "Zurazed was unable to set the modem to Circuit-Switched Cellular mode.  Please ensure that the modem is "
      "connected and powered on and try running the test again.",

@@ -65,6 +65,12 @@ TEST_F(CdpdFields, ExtraPartsAreIgnoredAndEmptyFieldsAccepted) {
     EXPECT_EQ(session_.modemState()["nei1"], "10.1.1.1");
 }
 
+TEST_F(CdpdFields, FinishWithUnchangedValuesWritesNothing) {
+    session_.click(121);
+    ASSERT_TRUE(session_.waitForWizardEnd());
+    EXPECT_EQ(session_.modemTranscript().find("AT+WPNEI="), std::string::npos);
+}
+
 TEST_F(CdpdFields, TheCarrierListFillsTheDnsAndTheSide) {
     auto list = session_.control(1017);
     ASSERT_TRUE(list);
@@ -105,6 +111,7 @@ TEST_F(CscFields, RefusedNamsAndSystemIds) {
         {"5551234567", "0", 120, kInvalidSystemId}, {"5551234567", "65536", 121, kInvalidSystemId},
         {"5551234567", "40000", 120, kInvalidSystemId},   // going back allows 1 to 32767 only
         {"5551234567", "", 121, kInvalidSystemId},
+        {"5551234567", "12abc", 121, kInvalidSystemId},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.nam) + " / " + row.systemId + " / " + std::to_string(row.button));

@@ -96,6 +96,39 @@ TEST(Wizard9x, InstallsTheProfileRestartsAndGoesOnWithoutSearching) {
     EXPECT_EQ(again.page, kModeChoicePage) << again.message;
     EXPECT_EQ(count(session.modemTranscript(), "cmd 19200 \"ATI3\""), searchesBefore + 1);
     EXPECT_FALSE(session.waitForMessageBox(300).has_value());   // no second restart
+
+    // Windows 98 after the restart: Finish closes the wizard without opening the folder.
+    session.click(1057);
+    session.click(121);
+    ASSERT_TRUE(waitForPage(session, kCdpdSetupPage));
+    session.type(1016, "10.4.5.6");
+    session.click(121);
+    ASSERT_TRUE(session.waitForWizardEnd());
+    EXPECT_EQ(session.debugLog().find("ShellExecute"), std::string::npos) << session.debugLog();
+}
+
+TEST(Wizard9x, Rovederir50ListsHomeOnly) {
+    WizardSession session({zv::OsFlavour::Win98});
+    unmapHostComPorts(session);
+    session.startModem("ZC50");
+    session.startWizard();
+    ASSERT_TRUE(session.waitForWizardWindow());
+    SearchOutcome outcome = search(session, "Rovederir 50", "COM3");
+    ASSERT_EQ(outcome.page, kModeChoicePage) << outcome.message;
+    session.click(1056);   // CSC only
+    session.click(121);
+    ASSERT_TRUE(waitForPage(session, kCscSetupPage));
+    auto sides = session.control(1077);
+    ASSERT_TRUE(sides);
+    ASSERT_EQ((*sides)["items"].items.size(), 5u);
+    EXPECT_EQ((*sides)["items"][4].asString(), "Home Only");
+    session.type(1075, "5551234567");
+    session.type(1076, "177");
+    session.select(1077, "Home Only");
+    session.click(121);
+    ASSERT_TRUE(session.waitForWizardEnd());
+    EXPECT_EQ(session.modemState()["nam1.side"], "4");
+    EXPECT_EQ(registryValue(HKEY_LOCAL_MACHINE, kSettingsKey, "ModemType"), "ZC50");
 }
 
 TEST(Wizard9x, CscOnlyModelEndsOnTheCscSetupPage) {

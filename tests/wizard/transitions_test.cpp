@@ -8,6 +8,12 @@
 namespace wiztest {
 namespace {
 
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+    return n;
+}
+
 // A KT50 on COM3 of a Windows 2000 root, the wizard on its modem page.
 class Transitions : public ::testing::Test {
 protected:
@@ -87,6 +93,11 @@ TEST_F(Transitions, ForwardAndBackAcrossEveryPage) {
     EXPECT_EQ(session_.text(121), "&Finish");
     session_.click(121);
     EXPECT_TRUE(finished()) << session_.debugLog();
+    // Each account was written once, on the first way forward with new values; the later passes
+    // with unchanged values wrote nothing.
+    std::string transcript = session_.modemTranscript();
+    EXPECT_EQ(occurrences(transcript, "cmd 19200 \"AT+WPNAM="), 1);
+    EXPECT_EQ(occurrences(transcript, "cmd 19200 \"AT+WPNEI="), 1);
 }
 
 TEST_F(Transitions, FromTheCscTestOnToTheCdpdPagesAndFinish) {
