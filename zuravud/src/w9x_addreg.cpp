@@ -1,4 +1,4 @@
-// Windows 9x profiles, part 4: the "HKR" entries of the model's AddReg sections, written into the
+// Windows 9x profiles: the "HKR" entries of the model's AddReg sections, written into the
 // driver key (or the subkey they name).
 //
 //   [Install section]            AddReg=Section1, Section2

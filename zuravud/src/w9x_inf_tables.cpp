@@ -1,4 +1,4 @@
-// Windows 9x profiles, part 1: reading the maker's INF file into the manufacturer and model tables.
+// Windows 9x profiles: reading the maker's INF file into the manufacturer and model tables.
 #include <cstring>
 
 #include "inf_text.h"

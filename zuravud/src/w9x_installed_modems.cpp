@@ -1,4 +1,4 @@
-// Windows 9x profiles, part 2: the installed modems, removing a profile attached to another port,
+// Windows 9x profiles: the installed modems, removing a profile attached to another port,
 // and repairing the Rovederir profile's port.
 #include <cstdio>
 #include <cstring>

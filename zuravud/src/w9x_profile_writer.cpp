@@ -1,4 +1,4 @@
-// Windows 9x profiles, part 3: writing the instance key and the driver key of each model line
+// Windows 9x profiles: writing the instance key and the driver key of each model line
 // that carries the wanted name, the way the system's own installer would.
 #include <cstdio>
 #include <cstdlib>

@@ -149,3 +149,22 @@ TEST(ZvsysModem, AddRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a person sees of the 9x DNS address: the connection's "IP" record in the exported registry.
+TEST(ZvsysModem, RegistryExportShowsThe9xDnsAddress) {
+    zv::testing::TempRoot root(zv::OsFlavour::Win98);
+    dialup d;
+    char dns[20] = "";
+    EXPECT_FALSE(d.GetDnsIpAddr(dns, MODEM_RV80, false, false)) << "creates the connection";
+    ASSERT_TRUE(d.SetDnsIpAddr("10.20.30.40", MODEM_RV80, false));
+    ASSERT_TRUE(d.GetDnsIpAddr(dns, MODEM_RV80, false, false));
+    EXPECT_STREQ(dns, "10.20.30.40");
+    auto result = zvsys({"reg", "export", "HKEY_CURRENT_USER\\RemoteAccess\\Profile\\ZededarCDPD"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.output.find("\"IP\"=hex:1c,00,00,00,07,00,00,00,00,00,00,00,28,1e,14,0a,00,00"), std::string::npos)
+        << result.output;
+}
+
+}  // namespace
