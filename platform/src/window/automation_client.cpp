@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "automation_actions.h"
 #include "window_registry.h"
@@ -226,6 +227,17 @@ std::optional<std::string> textOf(const std::string& window, int id, std::string
     return unescapeWord(r.json);
 }
 
-Result answerMessageBox(HWND box, const std::string& button) { return ask(box, {"answer", number(box), button}); }
+Result answerMessageBox(HWND box, const std::string& button) {
+    Result r = ask(box, {"answer", number(box), button});
+    if (r.ok || r.error != "the program does not answer") return r;
+    // A program whose last act was this message box may end before its reply leaves: the answer
+    // was taken when the box is gone.
+    for (int i = 0; i < 200 && IsWindow(box); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!IsWindow(box)) {
+        r.ok = true;
+        r.error.clear();
+    }
+    return r;
+}
 
 }  // namespace zv::automation

@@ -10,15 +10,6 @@
 namespace zv::win {
 namespace {
 
-std::shared_ptr<ListData> data(HWND window, DWORD* style = nullptr) {
-    StateLock lock(stateMutex());
-    auto w = findWindowLocked(window);
-    if (!w) return nullptr;
-    if (style) *style = w->style;
-    if (!w->control) w->control = std::make_shared<ListData>();
-    return controlDataLocked<ListData>(*w);
-}
-
 // The text shows the selected item.
 void syncText(HWND window) {
     {
@@ -40,7 +31,7 @@ LRESULT copyItem(const ListData& d, WPARAM index, LPARAM buffer) {
 
 // A selection made by the user (keys): the item is selected, then the parent hears of it.
 void userSelect(HWND window, int index) {
-    auto d = data(window);
+    auto d = listDataOf(window);
     {
         StateLock lock(stateMutex());
         if (index < 0 || static_cast<size_t>(index) >= d->items.size() || index == d->selection) return;
@@ -54,7 +45,7 @@ void userSelect(HWND window, int index) {
 
 LRESULT CALLBACK comboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD style = 0;
-    auto d = data(window, &style);
+    auto d = listDataOf(window, &style);
     if (!d) return 0;
     bool sorted = (style & CBS_SORT) != 0;
     switch (message) {

@@ -9,15 +9,6 @@
 namespace zv::win {
 namespace {
 
-std::shared_ptr<ListData> data(HWND window, DWORD* style = nullptr) {
-    StateLock lock(stateMutex());
-    auto w = findWindowLocked(window);
-    if (!w) return nullptr;
-    if (style) *style = w->style;
-    if (!w->control) w->control = std::make_shared<ListData>();
-    return controlDataLocked<ListData>(*w);
-}
-
 // As on Windows, a new selection is scrolled into view (one entry per 16-pixel row).
 void scrollIntoViewLocked(HWND window, ListData& d) {
     auto w = findWindowLocked(window);
@@ -42,7 +33,7 @@ void userSelect(HWND window, const std::shared_ptr<ListData>& d, int index, DWOR
 
 LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD style = 0;
-    auto d = data(window, &style);
+    auto d = listDataOf(window, &style);
     if (!d) return 0;
     LRESULT result = 0;
     bool changed = false;

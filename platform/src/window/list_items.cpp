@@ -55,4 +55,13 @@ int findItem(const ListData& list, int start, const std::string& text, bool exac
     return -1;
 }
 
+std::shared_ptr<ListData> listDataOf(HWND window, DWORD* style) {
+    StateLock lock(stateMutex());
+    auto w = findWindowLocked(window);
+    if (!w) return nullptr;
+    if (style) *style = w->style;
+    if (!w->control) w->control = std::make_shared<ListData>();
+    return controlDataLocked<ListData>(*w);
+}
+
 }  // namespace zv::win

@@ -2,11 +2,16 @@
 // or whole text (without regard to case), selecting.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controls.h"
 
 namespace zv::win {
+
+// The item list of a list or combo box window (made on first use; null for no window). Takes the
+// state lock; `style` receives the window's style.
+std::shared_ptr<ListData> listDataOf(HWND window, DWORD* style = nullptr);
 
 // All under the state lock.
 int addItem(ListData& list, const std::string& text, bool sorted);
