@@ -77,9 +77,16 @@ protected:
         boxes.clear();
         clock.clearSleeps();
     }
+    // The script runs on its own: wait until its line is written whole, not merely the file made.
     std::string zvsysCalls() {
-        zv::testing::waitFor([&] { return std::filesystem::exists(zvsysLog); }, 5000);
-        return zv::testing::readFile(zvsysLog);
+        std::string calls;
+        zv::testing::waitFor(
+            [&] {
+                calls = std::filesystem::exists(zvsysLog) ? zv::testing::readFile(zvsysLog) : std::string();
+                return !calls.empty() && calls.back() == '\n';
+            },
+            5000);
+        return calls;
     }
     ERRORCODES install(const char* port, MODEM_TYPE type, bool ppp = false) {
         char command[128] = "Z:\\suite\\bin\\zurazed.exe";

@@ -21,12 +21,14 @@ int roundedCells(int value, int unit);
 // The cells of a top-level window's rectangle (screen pixels).
 CellRect topLevelCells(const RECT& screen);
 // The cells of a descendant: `screen` is its rectangle and `origin` the top-left corner of its
-// top-level window (screen pixels); `originCell` is where that corner went.
-CellRect descendantCells(const RECT& screen, POINT origin, POINT originCell, bool singleRow);
+// top-level window (screen pixels); `originCell` is where that corner went. `rowPixels` is the
+// height a row stands for: kCellHeight, or more in a window squeezed to fit the terminal.
+CellRect descendantCells(const RECT& screen, POINT origin, POINT originCell, bool singleRow,
+                         int rowPixels = kCellHeight);
 // The height in pixels up to which a control counts as one line.
 constexpr int kSingleRowPixels = 24;
 
 // The screen pixel at the middle of a cell of a window whose corner is `origin` / `originCell`.
-POINT cellCentre(int x, int y, POINT origin, POINT originCell);
+POINT cellCentre(int x, int y, POINT origin, POINT originCell, int rowPixels = kCellHeight);
 
 }  // namespace zv::tui

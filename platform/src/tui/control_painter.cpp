@@ -576,7 +576,7 @@ int visibleTop(int top, int selection, int count, int rows) {
 CellRect cellsOf(const WindowNode& n, const PaintContext& c) {
     RECT r = n.rect;
     if (n.kind == Kind::ComboBox) r.bottom = std::min<LONG>(r.bottom, r.top + kClosedComboPixels);
-    return descendantCells(r, c.origin, c.originCell, singleRow(n));
+    return descendantCells(r, c.origin, c.originCell, singleRow(n), c.rowPixels);
 }
 
 void paintChildren(Canvas& canvas, const WindowNode& parent, const CellRect& clip, const PaintContext& c) {

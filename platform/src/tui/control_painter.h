@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "cell_geometry.h"
 #include "theme.h"
 #include "ui_state.h"
 #include "window_snapshot.h"
@@ -27,6 +28,7 @@ struct PaintContext {
     POINT origin{};      // the top-level window's corner (screen pixels)
     POINT originCell{};  // where that corner is on the screen
     std::vector<DropDownOverlay>* dropDowns = nullptr;
+    int rowPixels = kCellHeight;  // pixels a row stands for (more in a squeezed window)
 };
 
 // The cells of a descendant of the window being painted.

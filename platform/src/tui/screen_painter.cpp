@@ -24,6 +24,25 @@ CellRect placeWindow(const WindowNode& w, int screenWidth, int desktopRows) {
     return cells;
 }
 
+// A window taller than the rows there are keeps every control in view when its client area can
+// be squeezed by up to a third: each row then stands for more pixels, and the window fills the
+// rows from the top. Otherwise it keeps its size (and is moved to keep its focus in view).
+void squeezeRows(const WindowNode& w, Placement& p, int desktopRows) {
+    const CellRect client = descendantCells(w.client, p.origin, p.originCell, false);
+    const int fixedRows = p.cells.h - client.h;  // caption, menu bar, frame
+    const int rows = desktopRows - fixedRows;
+    const int clientPixels = static_cast<int>(w.client.bottom - w.client.top);
+    if (rows < 1 || clientPixels <= 0) return;
+    const int rowPixels = (clientPixels + rows - 1) / rows;
+    if (rowPixels > kCellHeight * 3 / 2) return;
+    const int clientOffset = client.y - p.cells.y;
+    p.rowPixels = rowPixels;
+    p.cells.y = 0;
+    p.cells.h = desktopRows;
+    p.origin.y = w.client.top;
+    p.originCell.y = clientOffset;
+}
+
 void paintCaption(Canvas& canvas, const WindowNode& w, const CellRect& row, bool active, bool spinner,
                   int step, const Theme& theme) {
     Style style = theme(active ? Role::CaptionActive : Role::CaptionInactive);
@@ -139,7 +158,7 @@ void paintMenus(Canvas& canvas, const UiState& ui, ScreenLayout& layout, const T
             x = static_cast<int>(owner->originCell.x) +
                 (static_cast<int>(m.at.x - owner->origin.x)) / kCellWidth;
             y = static_cast<int>(owner->originCell.y) +
-                (static_cast<int>(m.at.y - owner->origin.y)) / kCellHeight;
+                (static_cast<int>(m.at.y - owner->origin.y)) / owner->rowPixels;
         } else {
             x = static_cast<int>(m.at.x) / kCellWidth;
             y = static_cast<int>(m.at.y) / kCellHeight;
@@ -228,17 +247,20 @@ ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const U
         placement.origin = POINT{w.rect.left, w.rect.top};
         placement.cells = placeWindow(w, canvas.width(), layout.desktopRows);
         placement.originCell = POINT{placement.cells.x, placement.cells.y};
+        if (placement.cells.h > layout.desktopRows) squeezeRows(w, placement, layout.desktopRows);
         // A window larger than the terminal is moved so that its focus stays in view.
         bool tooLarge = placement.cells.w > canvas.width() || placement.cells.h > layout.desktopRows;
         const WindowNode* focus = findNode(snapshot, snapshot.focus);
         if (tooLarge && focus && topLevelOf(snapshot, focus->handle) == &w) {
-            CellRect f = descendantCells(focus->rect, placement.origin, placement.originCell, true);
+            CellRect f =
+                descendantCells(focus->rect, placement.origin, placement.originCell, true, placement.rowPixels);
             // (the last row keeps a note that the terminal is too small)
             int dx = std::min(0, canvas.width() - f.right()),
                 dy = std::min(0, layout.desktopRows - 1 - f.bottom());
             placement.cells.x += dx;
             placement.cells.y += dy;
-            placement.originCell = POINT{placement.cells.x, placement.cells.y};
+            placement.originCell.x += dx;
+            placement.originCell.y += dy;
         }
         if (tooLarge) layout.tooSmall = true;
         const CellRect& cells = placement.cells;
@@ -255,8 +277,10 @@ ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const U
         }
         if (w.menu)
             paintMenuBar(canvas, w, CellRect{cells.x, row + captionRows, cells.w, 1}, ui, theme, placement);
-        PaintContext context{theme, snapshot, ui, placement.origin, placement.originCell, &dropDowns};
-        CellRect client = descendantCells(w.client, placement.origin, placement.originCell, false);
+        PaintContext context{theme, snapshot, ui, placement.origin, placement.originCell, &dropDowns,
+                             placement.rowPixels};
+        CellRect client =
+            descendantCells(w.client, placement.origin, placement.originCell, false, placement.rowPixels);
         client = intersect(client, cells);
         paintChildren(canvas, w, intersect(client, desktop), context);
         layout.windows.push_back(std::move(placement));
@@ -266,7 +290,7 @@ ScreenLayout paintScreen(Canvas& canvas, const WindowSnapshot& snapshot, const U
         const WindowNode* top = topLevelOf(snapshot, d.combo->handle);
         const Placement* p = top ? layout.find(top->handle) : nullptr;
         if (!p) continue;
-        PaintContext context{theme, snapshot, ui, p->origin, p->originCell, nullptr};
+        PaintContext context{theme, snapshot, ui, p->origin, p->originCell, nullptr, p->rowPixels};
         paintDropDown(canvas, d, context);
     }
     paintMenus(canvas, ui, layout, theme);

@@ -7,17 +7,21 @@
 #include <vector>
 
 #include "canvas.h"
+#include "cell_geometry.h"
 #include "theme.h"
 #include "ui_state.h"
 #include "window_snapshot.h"
 
 namespace zv::tui {
 
-// Where a top-level window went: its corner in pixels and in cells (kept inside the screen).
+// Where a top-level window went: its corner in pixels and in cells (kept inside the screen). A
+// window taller than the terminal has its client area squeezed: each row stands for rowPixels
+// pixels, and origin / originCell are then the client area's top-left corner.
 struct Placement {
     HWND window = nullptr;
     POINT origin{};
     POINT originCell{};
+    int rowPixels = kCellHeight;
     CellRect cells;
     CellRect menuBar;  // empty without a menu bar
     std::vector<CellRect> menuTitles;

@@ -169,7 +169,7 @@ void TerminalFrontEnd::run(int inputFd, int outputFd) {
         HWND top =
             m.hit.window && m.hit.kind != HitKind::TrayIcon ? GetAncestor(m.hit.window, GA_ROOT) : nullptr;
         if (const Placement* p = top ? layout.find(top) : nullptr) {
-            m.screen = cellCentre(event.x, event.y, p->origin, p->originCell);
+            m.screen = cellCentre(event.x, event.y, p->origin, p->originCell, p->rowPixels);
         } else {
             m.screen = POINT{event.x * kCellWidth + kCellWidth / 2, event.y * kCellHeight + kCellHeight / 2};
         }

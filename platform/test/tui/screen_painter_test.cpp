@@ -240,6 +240,60 @@ TEST(ScreenPainter, FloatingWindowsGetAFrameAndStayOnTheScreen) {
     EXPECT_NE(row(p.canvas, placed->cells.y).find("Zurazed"), std::string::npos);
 }
 
+// The explanation box of a failed test step is 27 rows high: squeezed into 24, its text starts
+// under the caption and its button stays below the text, where a click still reaches it.
+TEST(ScreenPainter, AWindowALittleTallerThanTheTerminalIsSqueezedToFit) {
+    WindowSnapshot s;
+    WindowNode w = mainWindow("Zurazed", 462, 430);
+    w.children.push_back(control(1, Kind::Static, "The modem did not answer.", SS_LEFT | SS_SUNKEN, 8, 8, 215, 172));
+    w.children.push_back(control(2, Kind::Button, "Close", BS_DEFPUSHBUTTON, 90, 186, 52, 14));
+    s.windows.push_back(w);
+    s.active = w.handle;
+    s.focus = handle(2);
+    Painted p = paint(s);
+    const Placement* placed = p.layout.find(w.handle);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->cells.y, 0);
+    EXPECT_EQ(placed->cells.h, 24);
+    EXPECT_FALSE(p.layout.tooSmall);
+    EXPECT_EQ(row(p.canvas, 0).substr(0, 8), " Zurazed");
+    int textRow = -1, buttonRow = -1;
+    for (int y = 0; y < 24; ++y) {
+        if (textRow < 0 && row(p.canvas, y).find("The modem did not answer.") != std::string::npos) textRow = y;
+        if (row(p.canvas, y).find("Close") != std::string::npos) buttonRow = y;
+    }
+    EXPECT_EQ(textRow, 2);
+    ASSERT_GT(buttonRow, textRow);
+    EXPECT_LE(buttonRow, 23);
+    const int buttonColumn = static_cast<int>(row(p.canvas, buttonRow).find("Close"));
+    EXPECT_EQ(p.canvas.hitAt(buttonColumn, buttonRow).window, handle(2));
+    // A click there goes to a pixel inside the button.
+    POINT at = cellCentre(buttonColumn, buttonRow, placed->origin, placed->originCell, placed->rowPixels);
+    const RECT& button = w.children[1].rect;
+    EXPECT_TRUE(at.x >= button.left && at.x < button.right && at.y >= button.top && at.y < button.bottom)
+        << at.x << "," << at.y;
+}
+
+// Squeezing more than a third would make the texts run into each other: such a window keeps its
+// size, its focus in view, and the last row says the terminal is too small.
+TEST(ScreenPainter, AWindowMuchTallerThanTheTerminalKeepsItsSize) {
+    WindowSnapshot s;
+    WindowNode w = mainWindow("Toolkit", 462, 656);  // 41 rows
+    w.children.push_back(control(2, Kind::Button, "Close", BS_DEFPUSHBUTTON, 90, 300, 52, 14));
+    s.windows.push_back(w);
+    s.active = w.handle;
+    s.focus = handle(2);
+    Painted p = paint(s);
+    const Placement* placed = p.layout.find(w.handle);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->rowPixels, kCellHeight);
+    EXPECT_EQ(placed->cells.h, 41);
+    EXPECT_TRUE(p.layout.tooSmall);
+    bool buttonShown = false;
+    for (int y = 0; y < 23; ++y) buttonShown = buttonShown || row(p.canvas, y).find("Close") != std::string::npos;
+    EXPECT_TRUE(buttonShown);
+}
+
 TEST(ScreenPainter, SpinnerTurnsInTheActiveCaptionWhileWaiting) {
     WindowSnapshot s;
     s.windows.push_back(mainWindow("Zurazed", 630, 376));
