@@ -6,7 +6,7 @@ OS         ?= win2k
 MODEL      ?= KT50
 CMAKE_ARGS ?=
 
-.PHONY: all deps build build-asan test test-unit test-asan demo format lint fuzz clean
+.PHONY: all deps build build-asan build-asan-unit test test-unit test-asan demo format lint fuzz clean
 
 all: build
 
@@ -25,8 +25,12 @@ $(ASAN_BUILD)/build.ninja: | deps
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# Only what the unit tests need, under the sanitizers.
+build-asan-unit: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target zv_unit_tests
+
 # Every test of the plain build, then the unit tests again under the sanitizers.
-test: build build-asan
+test: build build-asan-unit
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit

@@ -12,10 +12,14 @@ function(_zv_add_gtest name label)
     ENVIRONMENT "ZV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
+# Every unit-test executable, so that a build can make just those (`--target zv_unit_tests`).
+add_custom_target(zv_unit_tests)
+
 # zv_add_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # Deterministic tests (labelled "unit"), run twice by `make test`: plain and under the sanitizers.
 function(zv_add_unit_test name)
   _zv_add_gtest(${name} unit ${ARGN})
+  add_dependencies(zv_unit_tests ${name})
 endfunction()
 
 # zv_add_system_test(NAME SOURCES a.cpp LIBS ...): a whole-system test that starts real programs
