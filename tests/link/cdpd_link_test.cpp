@@ -17,7 +17,6 @@
 #include "modemlink/status_requests.h"
 #include "process_runner.h"
 #include "zuravud/zuravud.h"
-#include "zv/ras_service.h"
 
 namespace {
 
@@ -58,24 +57,12 @@ protected:
     void TearDown() override {
         link.Close();
         zvsys({"ras", "hangup", "ZededarCDPD"});
-        stopService();
+        root.stopDialUpService();
         if (modem > 0) {
             ::kill(modem, SIGTERM);
             int status;
             ::waitpid(modem, &status, 0);
         }
-    }
-
-    // The service outlives its clients for a while; a test ends it at once.
-    void stopService() {
-        std::string why;
-        auto session = zv::ras::connectToService(root.root().dir(), false, why);
-        if (!session || !session->send({"ping"})) return;
-        auto pong = session->receive(5000);
-        if (!pong || pong->size() < 2) return;
-        const pid_t pid = static_cast<pid_t>(std::stol((*pong)[1]));
-        ::kill(pid, SIGTERM);
-        zv::testing::waitFor([&] { return ::kill(pid, 0) != 0; }, 20000);
     }
 
     // Reads datagrams (one program second each, 50 ms here) and decodes them as the monitor does

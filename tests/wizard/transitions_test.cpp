@@ -154,7 +154,8 @@ TEST(TransitionsDuringSearch, CancelWhileTheModemIsSearchedEndsTheWizard) {
     session.select(1031, "COM3");
     session.click(121);
     ASSERT_TRUE(session.waitForEnabled(121, false));
-    EXPECT_TRUE(session.visible(1074));   // the search runs
+    // The search runs: Next goes grey first, its progress bar shows a moment later.
+    EXPECT_TRUE(WizardSession::waitUntil([&] { return session.visible(1074); }));
     session.click(2);
     ASSERT_TRUE(session.waitForWizardEnd(15000));
     EXPECT_EQ(session.wizardExitCode(), 0);

@@ -43,6 +43,31 @@ void storeText(HWND window, const std::string& text, int caret) {
     windowChanged(window);
 }
 
+// A click puts the caret before the character under it (after the last one when the click lies
+// beyond the text). Characters are one dialog base unit (8 pixels) wide; a text longer than the
+// field is taken to start at its left edge.
+void placeCaretAt(HWND window, int x) {
+    constexpr int kCharPixels = 8;
+    {
+        StateLock lock(stateMutex());
+        auto w = findWindowLocked(window);
+        if (!w) return;
+        auto d = controlDataLocked<EditData>(*w);
+        if (!d) return;
+        const int length = static_cast<int>(w->text.size());
+        const int width = static_cast<int>(w->rect.right - w->rect.left);
+        int left = 0;
+        if (length * kCharPixels < width) {
+            if (w->style & ES_CENTER) left = (width - length * kCharPixels) / 2;
+            else if (w->style & ES_RIGHT) left = width - length * kCharPixels;
+        }
+        const int offset = x - left;
+        const int caret = offset < 0 ? 0 : std::min(offset / kCharPixels, length);
+        d->selStart = d->selEnd = caret;
+    }
+    windowChanged(window);
+}
+
 // Replaces the selection as typing or EM_REPLACESEL does; the limit cuts what does not fit.
 void replaceSelection(HWND window, std::string insert, bool byUser) {
     auto s = snapshot(window);
@@ -208,7 +233,10 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             moveCaret(window, wParam);
         }
         return 0;
-    case WM_LBUTTONDOWN: SetFocus(window); return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window);
+        placeCaretAt(window, GET_X_LPARAM(lParam));
+        return 0;
     case WM_SETFOCUS: notifyParent(window, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS: notifyParent(window, EN_KILLFOCUS); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);

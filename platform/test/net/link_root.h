@@ -6,10 +6,13 @@
 
 #include "fake_endpoint.h"
 #include "temp_root.h"
+#include "process_runner.h"
 #include "zv/link_endpoint.h"
 #include "zv/atomic_file.h"
+#include "zv/ras_service.h"
 #include "zv/root.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace zv::testing {
@@ -41,6 +44,18 @@ public:
     void forget() {
         std::error_code ec;
         std::filesystem::remove(link::connectionsFile(root_.dir()), ec);
+    }
+    // Ends the root's dial-up service, if one runs, and waits until it is gone (on its own it
+    // stays a while after its last connection).
+    void stopDialUpService() const {
+        std::string why;
+        auto session = ras::connectToService(root_.dir(), false, why);
+        if (!session || !session->send({"ping"})) return;
+        auto pong = session->receive(5000);
+        if (!pong || pong->size() < 2) return;
+        const pid_t pid = static_cast<pid_t>(std::stol((*pong)[1]));
+        ::kill(pid, SIGTERM);
+        waitFor([&] { return ::kill(pid, 0) != 0; }, 20000);
     }
 
 private:

@@ -86,6 +86,38 @@ TEST_F(ControlTest, AnEditFieldTypesWithinItsLimitAndTellsItsParent) {
     EXPECT_EQ(GetWindowTextLengthA(name), 11);
 }
 
+// A click puts the caret before the character under it, so that typing goes there (and not
+// where the caret last stood, or where the program's text left it).
+TEST_F(ControlTest, AClickInAnEditFieldPutsTheCaretUnderIt) {
+    HWND name = GetDlgItem(dialog, IDC_NAME);
+    SendMessageA(name, EM_SETREADONLY, FALSE, 0);
+    SetWindowTextA(name, "abcdef");
+    char text[32];
+    struct Case {
+        int x;
+        const char* expected;
+    };
+    // The field is centred and 120 pixels wide: "abcdef" (8 pixels a character) starts at 36.
+    const Case cases[] = {
+        {36, "Xabcdef"},    // on "a"
+        {49, "aXbcdef"},    // on "b"
+        {55, "abXcdef"},    // on "c"
+        {83, "abcdeXf"},    // on the last character
+        {84, "abcdefX"},    // just after the text
+        {400, "abcdefX"},   // far beyond it
+        {3, "Xabcdef"},     // in the field, left of the text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        SetWindowTextA(name, "abcdef");
+        SendMessageA(name, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 5));
+        EXPECT_EQ(GetFocus(), name);
+        SendMessageA(name, WM_CHAR, 'X', 0);
+        GetWindowTextA(name, text, sizeof text);
+        EXPECT_STREQ(text, c.expected);
+    }
+}
+
 TEST_F(ControlTest, AComboBoxKeepsItemsAndItsTextIsTheSelection) {
     HWND combo = GetDlgItem(page, IDC_MODEL);
     for (const char* s : {"KT40", "KT45", "KT50"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));

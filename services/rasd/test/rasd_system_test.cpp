@@ -17,7 +17,6 @@
 #include "process_runner.h"
 #include "registry_fixture.h"
 #include "win32.h"
-#include "zv/ras_service.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ protected:
     void TearDown() override {
         notices = nullptr;
         hangUpAll();
-        stopService();
+        root.stopDialUpService();
         stopModem();
         ::unsetenv("ZAVERAV_RASD");
     }
@@ -107,16 +106,6 @@ protected:
         status.dwSize = sizeof status;
         return zv::testing::waitFor([&] { return RasGetConnectStatusA(connection, &status) == ERROR_INVALID_HANDLE; },
                                     20000);
-    }
-    void stopService() {
-        std::string why;
-        auto session = zv::ras::connectToService(root.root().dir(), false, why);
-        if (!session || !session->send({"ping"})) return;
-        auto pong = session->receive(5000);
-        if (!pong || pong->size() < 2) return;
-        pid_t pid = static_cast<pid_t>(std::stol((*pong)[1]));
-        ::kill(pid, SIGTERM);
-        zv::testing::waitFor([&] { return ::kill(pid, 0) != 0; }, 20000);
     }
     RASCONNSTATUSA status(HRASCONN connection, DWORD& result) {
         RASCONNSTATUSA s{};
