@@ -54,6 +54,20 @@ Result ask(HWND window, const std::vector<std::string>& words) {
 
 std::string number(HWND h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); }
 
+// An action that may end the program (a click on Cancel, Escape, File Exit, the answer to its last
+// message box): the program can end before its reply leaves. The action was taken when the
+// window is gone.
+Result act(HWND window, const std::vector<std::string>& words) {
+    Result r = ask(window, words);
+    if (r.ok || r.error != "the program does not answer") return r;
+    for (int i = 0; i < 200 && IsWindow(window); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!IsWindow(window)) {
+        r.ok = true;
+        r.error.clear();
+    }
+    return r;
+}
+
 Result withWindow(const std::string& selector, const std::function<Result(const WindowInfo&)>& f) {
     std::string error;
     auto w = resolveWindow(selector, error);
@@ -189,7 +203,7 @@ Result tree(const std::string& window, bool all) {
 }
 
 Result click(const std::string& window, int id) {
-    return withWindow(window, [&](const WindowInfo& w) { return ask(w.handle, {"click", number(w.handle), std::to_string(id)}); });
+    return withWindow(window, [&](const WindowInfo& w) { return act(w.handle, {"click", number(w.handle), std::to_string(id)}); });
 }
 
 Result typeText(const std::string& window, int id, const std::string& text) {
@@ -205,14 +219,14 @@ Result select(const std::string& window, int id, const std::string& entry) {
 }
 
 Result menu(const std::string& window, UINT command) {
-    return withWindow(window, [&](const WindowInfo& w) { return ask(w.handle, {"menu", number(w.handle), std::to_string(command)}); });
+    return withWindow(window, [&](const WindowInfo& w) { return act(w.handle, {"menu", number(w.handle), std::to_string(command)}); });
 }
 
 Result keys(const std::string& window, const std::vector<std::string>& keys) {
     return withWindow(window, [&](const WindowInfo& w) {
         std::vector<std::string> words{"keys", number(w.handle)};
         for (const auto& k : keys) words.push_back(escapeWord(k));
-        return ask(w.handle, words);
+        return act(w.handle, words);
     });
 }
 
@@ -228,16 +242,7 @@ std::optional<std::string> textOf(const std::string& window, int id, std::string
 }
 
 Result answerMessageBox(HWND box, const std::string& button) {
-    Result r = ask(box, {"answer", number(box), button});
-    if (r.ok || r.error != "the program does not answer") return r;
-    // A program whose last act was this message box may end before its reply leaves: the answer
-    // was taken when the box is gone.
-    for (int i = 0; i < 200 && IsWindow(box); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!IsWindow(box)) {
-        r.ok = true;
-        r.error.clear();
-    }
-    return r;
+    return act(box, {"answer", number(box), button});
 }
 
 }  // namespace zv::automation
