@@ -6,8 +6,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "link_root.h"
