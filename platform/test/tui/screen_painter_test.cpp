@@ -240,17 +240,22 @@ TEST(ScreenPainter, FloatingWindowsGetAFrameAndStayOnTheScreen) {
     EXPECT_NE(row(p.canvas, placed->cells.y).find("Zurazed"), std::string::npos);
 }
 
+// A screen of one window, active, with the focus on one of its controls.
+WindowSnapshot activeWithFocus(const WindowNode& w, HWND focus) {
+    WindowSnapshot s;
+    s.windows.push_back(w);
+    s.active = w.handle;
+    s.focus = focus;
+    return s;
+}
+
 // The explanation box of a failed test step is 27 rows high: squeezed into 24, its text starts
 // under the caption and its button stays below the text, where a click still reaches it.
 TEST(ScreenPainter, AWindowALittleTallerThanTheTerminalIsSqueezedToFit) {
-    WindowSnapshot s;
     WindowNode w = mainWindow("Zurazed", 462, 430);
     w.children.push_back(control(1, Kind::Static, "The modem did not answer.", SS_LEFT | SS_SUNKEN, 8, 8, 215, 172));
     w.children.push_back(control(2, Kind::Button, "Close", BS_DEFPUSHBUTTON, 90, 186, 52, 14));
-    s.windows.push_back(w);
-    s.active = w.handle;
-    s.focus = handle(2);
-    Painted p = paint(s);
+    Painted p = paint(activeWithFocus(w, handle(2)));
     const Placement* placed = p.layout.find(w.handle);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->cells.y, 0);
@@ -277,13 +282,9 @@ TEST(ScreenPainter, AWindowALittleTallerThanTheTerminalIsSqueezedToFit) {
 // Squeezing more than a third would make the texts run into each other: such a window keeps its
 // size, its focus in view, and the last row says the terminal is too small.
 TEST(ScreenPainter, AWindowMuchTallerThanTheTerminalKeepsItsSize) {
-    WindowSnapshot s;
     WindowNode w = mainWindow("Toolkit", 462, 656);  // 41 rows
     w.children.push_back(control(2, Kind::Button, "Close", BS_DEFPUSHBUTTON, 90, 300, 52, 14));
-    s.windows.push_back(w);
-    s.active = w.handle;
-    s.focus = handle(2);
-    Painted p = paint(s);
+    Painted p = paint(activeWithFocus(w, handle(2)));
     const Placement* placed = p.layout.find(w.handle);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->rowPixels, kCellHeight);
